@@ -1,0 +1,45 @@
+// The program's own texts, each spelled once here so that the window and the
+// command line show exactly the same bytes. They are UTF-16 because the whole
+// calculation counts characters as UTF-16 code units.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace yuanfen::texts {
+
+inline constexpr std::u16string_view kErrorTitle = u"出错啦...";
+inline constexpr std::u16string_view kResultTitle = u"缘分测试 - 测试结果";
+
+inline constexpr std::u16string_view kMergeError =
+    u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.";
+
+inline constexpr std::u16string_view kInitError =
+    u"初始化出错了.\r\n请确认系统中有 Mircosoft Scripting Runtime.";
+
+inline constexpr std::u16string_view kResultPrefix = u"缘分指数: ";
+inline constexpr std::u16string_view kResultSuffix = u"%\r\n\r\n";
+
+// Lowest index of each band, highest band first; the verdict of the first band
+// whose floor the index reaches. The last band takes everything below 1.
+struct VerdictBand {
+    int floor;
+    std::u16string_view verdict;
+};
+inline constexpr std::array<VerdictBand, 6> kVerdictBands{{
+    {80, u"令人羡慕的缘分. 可要好好珍惜啊."},
+    {60, u"不错的缘分. 应该是可以轰轰烈烈爱一场的一对."},
+    {40, u"不多说了, 好好把握."},
+    {20, u"虽然不算很高, 但要记住: 世上无难事."},
+    {1, u"有点距离, 没关系, 加油哈. 还可以努力追求."},
+    {-32768, u"这个... 我看有点悬. 不过没关系, 我只是按公式算."},
+}};
+
+// The window's texts live here too, so tests and the command line can read them.
+inline constexpr std::u16string_view kWindowCaption = u"缘分测试 - 愿天下有情人终成眷属    v1.1";
+inline constexpr std::u16string_view kBoyLabel = u"男生姓名:";
+inline constexpr std::u16string_view kGirlLabel = u"女生姓名:";
+inline constexpr std::u16string_view kCalcCaption = u"=> 测试缘分 <=";
+inline constexpr std::u16string_view kCredit = u"by Tarvendel";
+
+}  // namespace yuanfen::texts

@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "calc/command.h"
+#include "cli/args.h"
+#include "cli/jsonl.h"
+#include "cli/render.h"
+
+namespace {
+
+void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace yuanfen;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto parsed = cli::ParseArgs(args);
+    if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
+        std::fprintf(stderr, "yuanfen-cli: %s\n", error->message.c_str());
+        return 2;
+    }
+    const auto& request = std::get<cli::Request>(parsed);
+
+    switch (request.mode) {
+        case cli::Mode::Help:
+            Print(cli::HelpText());
+            return 0;
+        case cli::Mode::Version:
+            Print("yuanfen-cli " YUANFEN_VERSION "\n");
+            return 0;
+        default:
+            break;
+    }
+
+    PinYinTable table;
+    // The built-in table cannot fail to build short of memory running out; the
+    // names then simply lose their Chinese characters, as in the window.
+    InitPinYinTable(table);
+
+    if (request.mode == cli::Mode::Jsonl) return cli::RunJsonl(stdin, stdout, table) ? 0 : 1;
+
+    const Outcome outcome = Calculate(request.boy, request.girl, table);
+    Print(request.mode == cli::Mode::Json ? cli::JsonLine(cli::OutcomeJson(outcome))
+                                          : cli::PlainText(outcome));
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
