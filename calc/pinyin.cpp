@@ -1,6 +1,7 @@
 #include "calc/pinyin.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "calc/codepage.h"
@@ -9,19 +10,21 @@ namespace yuanfen {
 
 bool PinYinTable::Add(std::string_view syllable, std::int16_t start) {
     if (keys_.contains(syllable)) return false;
+    if (!entries_.empty() && start <= entries_.back().start) return false;
     entries_.push_back({std::string(syllable), start});
     keys_.emplace(syllable);
     return true;
 }
 
 std::optional<std::string_view> PinYinTable::Lookup(std::int16_t code) const {
-    const auto found = std::find_if(entries_.rbegin(), entries_.rend(),
-                                    [code](const Entry& e) { return e.start <= code; });
-    if (found == entries_.rend()) return std::nullopt;
+    // The first entry above code; the one before it owns code's run.
+    const auto above = std::upper_bound(entries_.begin(), entries_.end(), code,
+                                        [](std::int16_t c, const Entry& e) { return c < e.start; });
+    if (above == entries_.begin()) return std::nullopt;
     // In a table whose build stopped early, the last entry's run may reach into
     // syllables that never made it in, so its end is unknown.
-    if (found == entries_.rbegin() && !complete_) return std::nullopt;
-    return found->syllable;
+    if (above == entries_.end() && !complete_) return std::nullopt;
+    return std::prev(above)->syllable;
 }
 
 bool InitPinYinTable(PinYinTable& table, std::span<const Syllable> entries) {

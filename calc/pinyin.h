@@ -18,7 +18,8 @@ namespace yuanfen {
 // Syllables keyed by name, kept in insertion order; a duplicate key is refused.
 class PinYinTable {
 public:
-    // Appends an entry; false when the syllable is already present.
+    // Appends an entry; false when the syllable is already present or the start
+    // code does not lie above the last one, since lookups rely on that order.
     bool Add(std::string_view syllable, std::int16_t start);
 
     // Marks the table as holding every syllable, so the last entry's run is known to end at 座.

@@ -1,6 +1,8 @@
 #include "calc/strip.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace yuanfen {
 
@@ -18,6 +20,20 @@ constexpr std::u16string_view kStripSet =
     u"[\\]^_`"
     u"{|}~";
 
+// Names are screened several times a calculation, so membership is one bit test.
+class Membership {
+public:
+    constexpr Membership() {
+        for (char16_t c : kStripSet) bits_[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+    constexpr bool contains(char16_t c) const { return (bits_[c / 64] >> (c % 64)) & 1; }
+
+private:
+    std::array<std::uint64_t, 0x10000 / 64> bits_{};
+};
+
+constexpr Membership kStripMembers;
+
 }  // namespace
 
 std::u16string_view StripSet() { return kStripSet; }
@@ -25,7 +41,7 @@ std::u16string_view StripSet() { return kStripSet; }
 std::u16string& StripSymbols(std::u16string& text) {
     // Removing each set member in turn and removing them all in one sweep give
     // the same text, so one sweep it is.
-    std::erase_if(text, [](char16_t c) { return kStripSet.find(c) != std::u16string_view::npos; });
+    std::erase_if(text, [](char16_t c) { return kStripMembers.contains(c); });
     return text;
 }
 

@@ -30,11 +30,29 @@ std::variant<std::u16string, std::string> Field(const nlohmann::json& object, co
 
 }  // namespace
 
+const std::string& OutcomeLines::Line(const Outcome& outcome) {
+    std::string* slot = &nothing_;
+    if (outcome.kind == OutcomeKind::MergeError) slot = &mergeError_;
+    if (outcome.kind == OutcomeKind::Result) {
+        const int at = outcome.index + 99;
+        // The fold never gives more than two digits, but a wrong index must
+        // still show as itself rather than as a neighbour's line.
+        if (at < 0 || at >= static_cast<int>(results_.size())) {
+            other_ = JsonLine(OutcomeJson(outcome));
+            return other_;
+        }
+        slot = &results_[static_cast<std::size_t>(at)];
+    }
+    if (slot->empty()) *slot = JsonLine(OutcomeJson(outcome));
+    return *slot;
+}
+
 LineResult TooLongLine(std::size_t number) {
     return Bad(number, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
 }
 
-LineResult HandleLine(std::string_view line, std::size_t number, const PinYinTable& table) {
+LineResult HandleLine(std::string_view line, std::size_t number, const PinYinTable& table,
+                      OutcomeLines& lines) {
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) return Bad(number, "empty line");
     if (!FromUtf8(line)) return Bad(number, "not valid UTF-8");
 
@@ -56,11 +74,12 @@ LineResult HandleLine(std::string_view line, std::size_t number, const PinYinTab
 
     const Outcome outcome =
         Calculate(std::get<std::u16string>(boy), std::get<std::u16string>(girl), table);
-    return {JsonLine(OutcomeJson(outcome)), true};
+    return {lines.Line(outcome), true};
 }
 
 bool RunJsonl(std::FILE* in, std::FILE* out, const PinYinTable& table) {
     LineReader reader(in);
+    OutcomeLines lines;
     std::string line;
     bool allGood = true;
     for (std::size_t number = 1;; ++number) {
@@ -68,7 +87,7 @@ bool RunJsonl(std::FILE* in, std::FILE* out, const PinYinTable& table) {
         if (status == LineReader::Status::End) break;
         const LineResult result = status == LineReader::Status::TooLong
                                       ? TooLongLine(number)
-                                      : HandleLine(line, number, table);
+                                      : HandleLine(line, number, table, lines);
         allGood = allGood && result.ok;
         std::fwrite(result.output.data(), 1, result.output.size(), out);
     }

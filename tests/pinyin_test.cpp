@@ -79,15 +79,24 @@ TEST_F(GetPinYinTest, EveryCodeInTheRangeGetsTheSyllableOfTheNearestStartBelow) 
     }
 }
 
-TEST(InitPinYinTable, RefusesADuplicateAndKeepsWhatWasAdded) {
-    const std::vector<Syllable> entries = {{"a", -20319}, {"ai", -20317}, {"a", -20304}, {"an", -20300}};
-    PinYinTable table;
-    ASSERT_TRUE(table.Add("stale", -30000));
-    EXPECT_FALSE(InitPinYinTable(table, entries));
-    EXPECT_EQ(table.size(), 2u);
-    EXPECT_FALSE(table.complete());
-    // The stale entry went with the old table.
-    EXPECT_EQ(table.Lookup(-30000), std::nullopt);
+TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
+    struct Case {
+        std::vector<Syllable> entries;
+        std::size_t kept;
+    } cases[] = {
+        {{{"a", -20319}, {"ai", -20317}, {"a", -20304}, {"an", -20300}}, 2},  // duplicate key
+        {{{"a", -20319}, {"ai", -20319}, {"an", -20300}}, 1},                 // same start code
+        {{{"a", -20319}, {"ai", -20317}, {"an", -20318}}, 2},                 // out of order
+    };
+    for (const auto& c : cases) {
+        PinYinTable table;
+        ASSERT_TRUE(table.Add("stale", -30000));
+        EXPECT_FALSE(InitPinYinTable(table, c.entries));
+        EXPECT_EQ(table.size(), c.kept);
+        EXPECT_FALSE(table.complete());
+        // The stale entry went with the old table.
+        EXPECT_EQ(table.Lookup(-30000), std::nullopt);
+    }
 }
 
 TEST(InitPinYinTable, BuildsTheWholeTable) {

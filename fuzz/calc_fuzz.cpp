@@ -1,0 +1,202 @@
+// Fuzz target for the calculation core: any two UTF-16 names, lone surrogates
+// included, must end in a well-formed outcome, and the fold must yield exactly
+// as often as the length of its letter string says.
+//
+// Input layout: a little-endian 16-bit header h, then UTF-16LE code units (an
+// odd last byte is dropped). The boy's name is the first (h & 0x7FFF) % (units
+// + 1) units, the girl's the rest. With bit 15 of h set, two more header bytes
+// give a repeat count for the boy's name, so that small inputs still reach the
+// fold's 16-bit length limit.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <variant>
+
+#include "calc/command.h"
+#include "calc/index.h"
+#include "calc/outcome.h"
+#include "calc/pinyin.h"
+
+namespace {
+
+// Longest letter string the fold can take; one more overflows its 16-bit bounds.
+constexpr std::size_t kLongestFold = 32766;
+// Enough for a repeated Latin name to pass kLongestFold, small enough to stay fast.
+constexpr std::size_t kMaxRepeatedUnits = 40000;
+
+[[noreturn]] __attribute__((format(printf, 1, 2))) void Fail(const char* format, ...) {
+    std::fputs("calc_fuzz: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+const char* KindName(yuanfen::OutcomeKind kind) {
+    switch (kind) {
+        case yuanfen::OutcomeKind::Nothing:
+            return "Nothing";
+        case yuanfen::OutcomeKind::MergeError:
+            return "MergeError";
+        case yuanfen::OutcomeKind::Result:
+            return "Result";
+    }
+    return "unknown kind";
+}
+
+// The fold's yield count for n letters, worked out apart from the fold itself
+// so that a miscounting fold cannot agree with it by construction.
+std::uint64_t ExpectedYields(std::size_t n) {
+    std::uint64_t yields = 0;
+    std::uint64_t upper = n - 1;
+    while (upper > 1) {
+        ++yields;
+        if (upper % 2 == 0) ++upper;
+        yields += (upper + 1) / 2;
+        upper /= 2;
+    }
+    return yields;
+}
+
+const yuanfen::PinYinTable& Table() {
+    static const yuanfen::PinYinTable table = [] {
+        yuanfen::PinYinTable built;
+        if (!yuanfen::InitPinYinTable(built)) Fail("the built-in syllable table failed to build");
+        return built;
+    }();
+    return table;
+}
+
+void CheckShape(const yuanfen::Outcome& outcome) {
+    using yuanfen::OutcomeKind;
+    switch (outcome.kind) {
+        case OutcomeKind::Nothing:
+            if (outcome.box) Fail("Nothing outcome carries a box");
+            return;
+        case OutcomeKind::MergeError:
+            if (outcome.box != yuanfen::MergeErrorBox()) Fail("MergeError box is not MergeErrorBox()");
+            return;
+        case OutcomeKind::Result:
+            if (outcome.index < -99 || outcome.index > 99) {
+                Fail("Result index %d outside -99..99", outcome.index);
+            }
+            if (outcome.verdict != yuanfen::Verdict(outcome.index)) {
+                Fail("Result verdict is not Verdict(%d)", outcome.index);
+            }
+            if (outcome.box != yuanfen::ResultBox(outcome.index, outcome.verdict)) {
+                Fail("Result box is not ResultBox(%d, verdict)", outcome.index);
+            }
+            return;
+    }
+    Fail("outcome kind %d is none of the three", static_cast<int>(outcome.kind));
+}
+
+struct Names {
+    std::u16string boy;
+    std::u16string girl;
+};
+
+Names Decode(const std::uint8_t* data, std::size_t size) {
+    Names names;
+    if (size < 2) return names;
+    const unsigned header = data[0] | data[1] << 8;
+    std::size_t pos = 2;
+    std::size_t repeat = 1;
+    if (header & 0x8000) {
+        if (size < 4) return names;
+        repeat = data[2] | data[3] << 8;
+        pos = 4;
+    }
+    std::u16string units;
+    for (; pos + 1 < size; pos += 2) {
+        units.push_back(static_cast<char16_t>(data[pos] | data[pos + 1] << 8));
+    }
+    const std::size_t split = (header & 0x7FFF) % (units.size() + 1);
+    const std::u16string boy = units.substr(0, split);
+    if (!boy.empty() && boy.size() * repeat > kMaxRepeatedUnits) {
+        repeat = kMaxRepeatedUnits / boy.size();
+    }
+    for (std::size_t i = 0; i < repeat; ++i) names.boy += boy;
+    names.girl = units.substr(split);
+    return names;
+}
+
+void Check(const Names& names) {
+    const auto& table = Table();
+
+    std::variant<std::u16string, yuanfen::Outcome> letters;
+    try {
+        letters = yuanfen::LetterString(names.boy, names.girl, table);
+    } catch (const std::exception& e) {
+        Fail("LetterString threw: %s", e.what());
+    } catch (...) {
+        Fail("LetterString threw a non-exception");
+    }
+
+    // A second command run from inside the first yield must neither disturb
+    // the outer one nor be disturbed by it.
+    std::uint64_t yields = 0;
+    std::uint64_t innerYields = 0;
+    yuanfen::Outcome inner;
+    bool ranInner = false;
+    const yuanfen::Yield countInner = [&innerYields] { ++innerYields; };
+    const yuanfen::Yield count = [&] {
+        if (yields++ > 0) return;
+        inner = yuanfen::Calculate(names.boy, names.girl, table, countInner);
+        ranInner = true;
+    };
+
+    yuanfen::Outcome outcome;
+    try {
+        outcome = yuanfen::Calculate(names.boy, names.girl, table, count);
+    } catch (const std::exception& e) {
+        Fail("Calculate threw: %s", e.what());
+    } catch (...) {
+        Fail("Calculate threw a non-exception");
+    }
+
+    CheckShape(outcome);
+    if (ranInner && (inner != outcome || innerYields != yields)) {
+        Fail("a Calculate nested in a yield gave %s after %llu yields, the outer one %s after %llu",
+             KindName(inner.kind), static_cast<unsigned long long>(innerYields),
+             KindName(outcome.kind), static_cast<unsigned long long>(yields));
+    }
+
+    if (const auto* early = std::get_if<yuanfen::Outcome>(&letters)) {
+        if (yields != 0) Fail("yield called %llu times before an early outcome",
+                              static_cast<unsigned long long>(yields));
+        if (early->kind == yuanfen::OutcomeKind::Result) Fail("LetterString ended in a Result");
+        if (outcome != *early) {
+            Fail("Calculate gave %s where LetterString ended early with %s", KindName(outcome.kind),
+                 KindName(early->kind));
+        }
+        return;
+    }
+
+    const std::size_t n = std::get<std::u16string>(letters).size();
+    if (n == 0 || n > kLongestFold) {
+        if (outcome.kind != yuanfen::OutcomeKind::MergeError) {
+            Fail("%zu letters gave %s, not MergeError", n, KindName(outcome.kind));
+        }
+        return;
+    }
+    if (outcome.kind == yuanfen::OutcomeKind::Nothing) Fail("%zu letters gave Nothing", n);
+    if (yields != ExpectedYields(n)) {
+        Fail("%zu letters gave %llu yields, not %llu (outcome %s)", n,
+             static_cast<unsigned long long>(yields),
+             static_cast<unsigned long long>(ExpectedYields(n)), KindName(outcome.kind));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Check(Decode(data, size));
+    return 0;
+}

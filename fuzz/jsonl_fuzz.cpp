@@ -1,0 +1,140 @@
+// Fuzz target for the --jsonl batch mode: any bytes, cut into lines, must give
+// one well-formed JSON line per input line, and streaming the whole input must
+// give the same bytes as handling its lines one by one.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "calc/pinyin.h"
+#include "cli/jsonl.h"
+
+namespace {
+
+[[noreturn]] __attribute__((format(printf, 1, 2))) void Fail(const char* format, ...) {
+    std::fputs("jsonl_fuzz: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+const yuanfen::PinYinTable& Table() {
+    static const yuanfen::PinYinTable table = [] {
+        yuanfen::PinYinTable built;
+        if (!yuanfen::InitPinYinTable(built)) Fail("the built-in syllable table failed to build");
+        return built;
+    }();
+    return table;
+}
+
+void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
+    const std::string& out = result.output;
+    if (out.empty() || out.back() != '\n') Fail("line %zu: output does not end in a newline", number);
+    if (out.find('\n') != out.size() - 1) Fail("line %zu: output holds more than one line", number);
+
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(std::string_view(out).substr(0, out.size() - 1));
+    } catch (const std::exception& e) {
+        Fail("line %zu: output is not valid JSON (%s): %s", number, e.what(), out.c_str());
+    }
+    if (!json.is_object()) Fail("line %zu: output is not a JSON object: %s", number, out.c_str());
+
+    const bool hasError = json.contains("error");
+    const bool hasOutcome = json.contains("outcome");
+    if (hasError == hasOutcome) {
+        Fail("line %zu: output needs exactly one of \"error\" and \"outcome\": %s", number,
+             out.c_str());
+    }
+    if (hasError) {
+        if (result.ok) Fail("line %zu: an error output marked ok: %s", number, out.c_str());
+        const std::string prefix = "line " + std::to_string(number) + ": ";
+        const auto& error = json["error"];
+        if (!error.is_string() || !error.get_ref<const std::string&>().starts_with(prefix)) {
+            Fail("line %zu: error does not start with \"%s\": %s", number, prefix.c_str(),
+                 out.c_str());
+        }
+        return;
+    }
+    if (!result.ok) Fail("line %zu: an outcome output marked not ok: %s", number, out.c_str());
+    const auto& outcome = json["outcome"];
+    if (outcome == "result") {
+        const auto index = json.find("index");
+        if (index == json.end() || !index->is_number_integer() || *index < -99 || *index > 99) {
+            Fail("line %zu: result without an index in -99..99: %s", number, out.c_str());
+        }
+        if (!json.contains("verdict") || !json["verdict"].is_string()) {
+            Fail("line %zu: result without a verdict: %s", number, out.c_str());
+        }
+    } else if (outcome == "none" || outcome == "merge-error") {
+        if (json.contains("index")) Fail("line %zu: %s with an index", number, out.c_str());
+    } else {
+        Fail("line %zu: unknown outcome: %s", number, out.c_str());
+    }
+}
+
+// RunJsonl on input; what it wrote and whether it called every line good.
+std::pair<std::string, bool> Stream(std::string_view input) {
+    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+    char* buffer = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&buffer, &length);
+    if (in == nullptr || out == nullptr) Fail("cannot open memory streams");
+    bool good = false;
+    try {
+        good = yuanfen::cli::RunJsonl(in, out, Table());
+    } catch (const std::exception& e) {
+        Fail("RunJsonl threw: %s", e.what());
+    } catch (...) {
+        Fail("RunJsonl threw a non-exception");
+    }
+    std::fclose(in);
+    std::fclose(out);
+    std::string written(buffer, length);
+    std::free(buffer);
+    return {std::move(written), good};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (input.empty()) return 0;  // fmemopen refuses an empty buffer; no lines, nothing to check
+
+    std::string expected;
+    bool allGood = true;
+    std::size_t number = 1;
+    // Like the reader: a final line feed ends the last line rather than starting one.
+    for (std::size_t begin = 0; begin < input.size(); ++number) {
+        const std::size_t end = std::min(input.find('\n', begin), input.size());
+        yuanfen::cli::LineResult result;
+        try {
+            result = yuanfen::cli::HandleLine(input.substr(begin, end - begin), number, Table());
+        } catch (const std::exception& e) {
+            Fail("line %zu: HandleLine threw: %s", number, e.what());
+        } catch (...) {
+            Fail("line %zu: HandleLine threw a non-exception", number);
+        }
+        CheckOutput(result, number);
+        expected += result.output;
+        allGood = allGood && result.ok;
+        begin = end + 1;
+    }
+
+    const auto [streamed, good] = Stream(input);
+    if (streamed != expected) Fail("RunJsonl output differs from line-by-line handling");
+    if (good != allGood) Fail("RunJsonl says %s, the lines say %s", good ? "good" : "bad",
+                              allGood ? "good" : "bad");
+    return 0;
+}
