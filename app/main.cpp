@@ -1,0 +1,32 @@
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "window/fmain.h"
+
+namespace {
+
+// Without this, Qt's answer to a missing display is a page about platform plugins.
+bool HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs("yuanfen: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "for the command line, try: yuanfen-cli 张三 李四\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    yuanfen::FMain window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,71 @@
+#include "window/desktop.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace yuanfen {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Information:
+            return QMessageBox::Information;
+        case BoxIcon::Warning:
+            return QMessageBox::Warning;
+        case BoxIcon::Critical:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+// QMessageBox's own Ctrl+C copies a framed dump of title, text and buttons;
+// what a user wants on the clipboard is the message.
+class CopyableMessageBox : public QMessageBox {
+public:
+    CopyableMessageBox(QWidget* parent, QString exactText)
+        : QMessageBox(parent), exactText_(std::move(exactText)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(exactText_);
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    QString exactText_;
+};
+
+}  // namespace
+
+QMessageBox* BuildMessageBox(QWidget* parent, const MessageBox& box) {
+    const QString text = QString::fromStdU16String(box.text);
+    auto* dialog = new CopyableMessageBox(parent, text);
+    dialog->setIcon(ToQtIcon(box.icon));
+    dialog->setWindowTitle(QString::fromStdU16String(box.title));
+    // A lone CR would be drawn as a stray glyph; the line breaks are the LFs.
+    dialog->setTextFormat(Qt::PlainText);
+    dialog->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    dialog->setStandardButtons(QMessageBox::Ok);
+    dialog->setDefaultButton(QMessageBox::Ok);
+    return dialog;
+}
+
+void QtDesktop::ShowMessageBox(QWidget* parent, const MessageBox& box) {
+    // The parent may go while the box is open; the box then goes with it.
+    QPointer<QMessageBox> dialog = BuildMessageBox(parent, box);
+    dialog->exec();
+    delete dialog.data();
+}
+
+void QtDesktop::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+}  // namespace yuanfen

@@ -1,0 +1,209 @@
+#include "window/fmain.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "calc/command.h"
+#include "calc/texts.h"
+#include "window/art/hand_cursor.h"
+#include "window/art/heart_icon.h"
+#include "window/clickable_label.h"
+#include "window/twips.h"
+
+namespace yuanfen {
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kWhite(255, 255, 255);
+
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void Paint(QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// 宋体 where it is installed, else the first CJK font that is.
+QFont LabelFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Sans SC")});
+    font.setPointSize(9);
+    font.setBold(true);
+    return font;
+}
+
+// The window is closing under a running calculation: end it at its next yield.
+struct WindowClosed {};
+
+}  // namespace
+
+QUrl MakerPage() { return QUrl(QStringLiteral(YUANFEN_MAKER_PAGE)); }
+
+void MakeFlat(QPushButton* button) {
+    button->setFlat(true);
+    // Qt's flat button has no frame at rest and would read as a label on the
+    // grey window; the flat look users know has a face and a thin frame.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: palette(button); color: palette(button-text);"
+        " border: 1px solid black; }"
+        "QPushButton:focus { border: 2px solid black; }"
+        "QPushButton:pressed { background-color: palette(mid); }"));
+}
+
+FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      desktop_(std::move(desktop)) {
+    BuildControls();
+    Load(buildTable ? buildTable : [](PinYinTable& table) { return InitPinYinTable(table); });
+}
+
+FMain::~FMain() = default;
+
+void FMain::BuildControls() {
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(Text(texts::kWindowCaption));
+    setFixedSize(Twips(5775), Twips(2055));
+    Paint(this, kGrey, kWhite);
+
+    // Bottom of the drawing order first: later siblings are drawn on top.
+    shpLeft_ = new QWidget(this);
+    shpLeft_->setObjectName(QStringLiteral("shpLeft"));
+    shpLeft_->setGeometry(TwipsRect(0, 0, 1575, 2175));
+    Paint(shpLeft_, kWhite, kWhite);
+
+    const auto label = [this](const char* name, QRect geometry, std::u16string_view caption) {
+        auto* l = new QLabel(Text(caption), this);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(geometry);
+        l->setFont(LabelFont());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Paint(l, kGrey, kWhite);
+        return l;
+    };
+    lblBoyName_ = label("lblBoyName", TwipsRect(1755, 285, 975, 255), texts::kBoyLabel);
+    lblGirlName_ = label("lblGirlName", TwipsRect(1755, 780, 975, 255), texts::kGirlLabel);
+
+    imgLeft_ = new QLabel(this);
+    imgLeft_->setObjectName(QStringLiteral("imgLeft"));
+    imgLeft_->setGeometry(TwipsRect(240, 240, 615, 615));
+    imgLeft_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgLeft_->setScaledContents(false);
+    // Takes no clicks; a disabled QLabel would also grey the picture out.
+    imgLeft_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    lblBack_ = new QLabel(this);
+    lblBack_->setObjectName(QStringLiteral("lblBack"));
+    lblBack_->setGeometry(TwipsRect(0, 1515, 1575, 345));
+    lblBack_->setAlignment(Qt::AlignCenter);
+    lblBack_->setCursor(HandCursor());
+    Paint(lblBack_, kGrey, kWhite);
+
+    lblPresent_ = new ClickableLabel(this);
+    lblPresent_->setObjectName(QStringLiteral("lblPresent"));
+    lblPresent_->setGeometry(TwipsRect(0, 1605, 1575, 225));
+    lblPresent_->setAlignment(Qt::AlignCenter);
+    lblPresent_->setCursor(HandCursor());
+    lblPresent_->setToolTip(MakerPage().toString());
+    Paint(lblPresent_, kGrey, kWhite);
+    connect(lblPresent_, &ClickableLabel::clicked, this, &FMain::lblPresent_Click);
+
+    const auto nameBox = [this](const char* name, QRect geometry, std::u16string_view label) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(geometry);
+        // Screen readers name the box after its label, without the colon.
+        box->setAccessibleName(Text(label).remove(QLatin1Char(':')));
+        return box;
+    };
+    txtBoyName_ = nameBox("txtBoyName", TwipsRect(2685, 240, 2895, 270), texts::kBoyLabel);
+    txtGirlName_ = nameBox("txtGirlName", TwipsRect(2685, 735, 2895, 270), texts::kGirlLabel);
+    lblBoyName_->setBuddy(txtBoyName_);
+    lblGirlName_->setBuddy(txtGirlName_);
+
+    cmdCalc_ = new QPushButton(Text(texts::kCalcCaption), this);
+    cmdCalc_->setObjectName(QStringLiteral("cmdCalc"));
+    cmdCalc_->setGeometry(TwipsRect(2685, 1485, 2895, 375));
+    cmdCalc_->setAccessibleName(Text(texts::kCalcCaption));
+    cmdCalc_->setDefault(true);
+    connect(cmdCalc_, &QPushButton::clicked, this, &FMain::cmdCalc_Click);
+
+    setTabOrder(txtBoyName_, txtGirlName_);
+    setTabOrder(txtGirlName_, cmdCalc_);
+    txtBoyName_->setFocus();
+}
+
+void FMain::Load(const TableBuilder& buildTable) {
+    lblPresent_->setText(Text(texts::kCredit));
+    MakeFlat(cmdCalc_);
+    imgLeft_->setPixmap(HeartPixmap());
+    setWindowIcon(HeartIcon());
+    if (!buildTable(PinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
+}
+
+void FMain::cmdCalc_Click() {
+    // Read now: what the user types during the fold belongs to the next run.
+    const std::u16string boy = txtBoyName_->text().toStdU16String();
+    const std::u16string girl = txtGirlName_->text().toStdU16String();
+
+    const QPointer<FMain> alive(this);
+    const Yield yield = [&alive] {
+        QCoreApplication::processEvents();
+        if (!alive || alive->closed_) throw WindowClosed{};
+    };
+    Outcome outcome;
+    try {
+        outcome = Calculate(boy, girl, PinYinTable_, yield);
+    } catch (const WindowClosed&) {
+        return;
+    }
+    // A pass that saw the window close ends as a failed pass: show nothing then.
+    if (!alive || closed_ || !outcome.box) return;
+    desktop_->ShowMessageBox(this, *outcome.box);
+}
+
+void FMain::lblPresent_Click() { desktop_->OpenUrl(MakerPage()); }
+
+void FMain::keyPressEvent(QKeyEvent* event) {
+    // The name boxes pass Enter on; it presses the default button, as in a dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdCalc_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FMain::showEvent(QShowEvent* event) {
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void FMain::closeEvent(QCloseEvent* event) {
+    closed_ = true;
+    QWidget::closeEvent(event);
+}
+
+}  // namespace yuanfen

@@ -1,0 +1,20 @@
+// The window is laid out in twips, as its design was drawn; Qt wants logical
+// pixels. At the design's 96 dots per inch 15 twips make one pixel, and Qt's
+// own high-DPI scaling takes it from there on larger screens.
+#pragma once
+
+#include <QRect>
+
+namespace yuanfen {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// A length in twips as logical pixels.
+constexpr int Twips(int twips) { return twips / kTwipsPerPixel; }
+
+// A rectangle given in twips (left, top, width, height) as logical pixels.
+constexpr QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+}  // namespace yuanfen
