@@ -1,0 +1,362 @@
+// The main window on Qt's offscreen platform: what a user would see and get.
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "calc/outcome.h"
+#include "calc/texts.h"
+#include "window/art/hand_cursor.h"
+#include "window/art/heart_icon.h"
+#include "window/fmain.h"
+
+using namespace yuanfen;
+
+namespace {
+
+QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Records every box and page instead of showing them; a test may hook a box.
+struct Seen {
+    std::vector<MessageBox> boxes;
+    std::vector<QUrl> urls;
+    std::function<void(const MessageBox&)> onBox;
+};
+
+class FakeDesktop : public Desktop {
+public:
+    explicit FakeDesktop(Seen& seen) : seen_(seen) {}
+    void ShowMessageBox(QWidget*, const MessageBox& box) override {
+        seen_.boxes.push_back(box);
+        if (seen_.onBox) seen_.onBox(box);
+    }
+    void OpenUrl(const QUrl& url) override { seen_.urls.push_back(url); }
+
+private:
+    Seen& seen_;
+};
+
+std::unique_ptr<FMain> MakeWindow(Seen& seen, TableBuilder build = {}) {
+    auto window = std::make_unique<FMain>(std::make_unique<FakeDesktop>(seen), std::move(build));
+    window->show();
+    return window;
+}
+
+template <typename T = QWidget>
+T* Child(const FMain& window, const char* name) {
+    T* child = window.findChild<T*>(QLatin1String(name));
+    if (!child) qFatal("no child %s", name);
+    return child;
+}
+
+MessageBox ResultFor(std::int16_t index, std::u16string_view verdict) { return ResultBox(index, verdict); }
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsSitWhereTheyAreDrawn_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("pixels");
+        QTest::newRow("shpLeft") << "shpLeft" << QRect(0, 0, 105, 145);
+        QTest::newRow("lblBoyName") << "lblBoyName" << QRect(117, 19, 65, 17);
+        QTest::newRow("lblGirlName") << "lblGirlName" << QRect(117, 52, 65, 17);
+        QTest::newRow("imgLeft") << "imgLeft" << QRect(16, 16, 41, 41);
+        QTest::newRow("lblBack") << "lblBack" << QRect(0, 101, 105, 23);
+        QTest::newRow("lblPresent") << "lblPresent" << QRect(0, 107, 105, 15);
+        QTest::newRow("txtBoyName") << "txtBoyName" << QRect(179, 16, 193, 18);
+        QTest::newRow("txtGirlName") << "txtGirlName" << QRect(179, 49, 193, 18);
+        QTest::newRow("cmdCalc") << "cmdCalc" << QRect(179, 99, 193, 25);
+    }
+    void controlsSitWhereTheyAreDrawn() {
+        QFETCH(QString, name);
+        QFETCH(QRect, pixels);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QCOMPARE(Child(*window, name.toLatin1().constData())->geometry(), pixels);
+    }
+
+    void drawingOrderPutsTheBandOverThePanelAndTheCreditOverTheBand() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QCOMPARE(window->childAt(50, 103)->objectName(), QStringLiteral("lblBack"));
+        QCOMPARE(window->childAt(50, 110)->objectName(), QStringLiteral("lblPresent"));
+        QCOMPARE(window->childAt(50, 130)->objectName(), QStringLiteral("shpLeft"));
+        QCOMPARE(window->childAt(30, 30)->objectName(), QStringLiteral("shpLeft"));  // imgLeft takes no clicks
+    }
+
+    void windowIsFixedGreyAndTitled() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QCOMPARE(window->windowTitle(), QStringLiteral("缘分测试 - 愿天下有情人终成眷属    v1.1"));
+        QCOMPARE(window->size(), QSize(385, 137));
+        QCOMPARE(window->minimumSize(), QSize(385, 137));
+        QCOMPARE(window->maximumSize(), QSize(385, 137));
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        const QRect screen = window->screen()->availableGeometry();
+        QVERIFY((window->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    }
+
+    void rendersGreyWindowWhitePanelAndGreyCreditBand() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        const QImage shot = window->grab().toImage();
+        const auto at = [&](int x, int y) { return QColor(shot.pixel(x * shot.width() / 385, y * shot.height() / 137)); };
+        QCOMPARE(at(300, 80), QColor(128, 128, 128));
+        QCOMPARE(at(100, 5), QColor(255, 255, 255));
+        QCOMPARE(at(3, 103), QColor(128, 128, 128));   // band above the credit text
+        QCOMPARE(at(3, 122), QColor(128, 128, 128));   // band below it
+        QCOMPARE(at(50, 130), QColor(255, 255, 255));  // white panel under the band
+        QCOMPARE(at(110, 130), QColor(128, 128, 128));
+        // The heart sits at its natural size from the image box's corner.
+        const QColor heart = at(16 + 16, 16 + 14);
+        QVERIFY(heart.red() > 150 && heart.green() < 100);
+        QCOMPARE(at(16 + 33, 16 + 33), QColor(255, 255, 255));
+    }
+
+    void labelsAndButtonCarryTheirTextsColoursAndFont() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        struct {
+            const char* name;
+            QString text;
+        } labels[] = {{"lblBoyName", "男生姓名:"}, {"lblGirlName", "女生姓名:"}, {"lblPresent", "by Tarvendel"}, {"lblBack", ""}};
+        for (const auto& l : labels) {
+            const auto* label = Child<QLabel>(*window, l.name);
+            QCOMPARE(label->text(), l.text);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(128, 128, 128));
+            QVERIFY(label->autoFillBackground());
+        }
+        for (const char* name : {"lblBoyName", "lblGirlName"}) {
+            const QFont font = Child(*window, name)->font();
+            QVERIFY(font.bold());
+            QCOMPARE(font.pointSize(), 9);
+            // Whatever family resolves must draw Chinese.
+            const QString family = QFontInfo(font).family();
+            QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese),
+                     qPrintable(family));
+        }
+        QVERIFY(!Child(*window, "lblPresent")->font().bold());
+        QCOMPARE(Child<QLabel>(*window, "lblPresent")->alignment(), Qt::AlignCenter);
+        QCOMPARE(window->cmdCalc()->text(), QStringLiteral("=> 测试缘分 <="));
+        QVERIFY(window->cmdCalc()->isDefault());
+        QVERIFY(window->cmdCalc()->isFlat());
+        QVERIFY(window->txtBoyName()->text().isEmpty());
+        QVERIFY(window->txtGirlName()->text().isEmpty());
+    }
+
+    void screenReadersHearTheControlsNames() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QCOMPARE(window->txtBoyName()->accessibleName(), QStringLiteral("男生姓名"));
+        QCOMPARE(window->txtGirlName()->accessibleName(), QStringLiteral("女生姓名"));
+        QCOMPARE(window->cmdCalc()->accessibleName(), QStringLiteral("=> 测试缘分 <="));
+    }
+
+    void tabGoesBoyGirlButton() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QCOMPARE(window->txtBoyName()->nextInFocusChain(), window->txtGirlName());
+        QCOMPARE(window->txtGirlName()->nextInFocusChain(), window->cmdCalc());
+        for (const char* label : {"lblBoyName", "lblGirlName", "lblBack", "lblPresent", "imgLeft"}) {
+            QCOMPARE(Child(*window, label)->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void handCursorOverTheCreditBandOnly() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        for (const char* name : {"lblBack", "lblPresent"}) {
+            const QCursor cursor = Child(*window, name)->cursor();
+            QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+            QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
+            QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                     DrawHandCursor().convertToFormat(QImage::Format_ARGB32));
+        }
+        for (const char* name : {"lblBoyName", "shpLeft", "txtBoyName"}) {
+            QVERIFY(Child(*window, name)->cursor().shape() != Qt::BitmapCursor);
+        }
+    }
+
+    void iconIsTheHeartAtNaturalSize() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        const auto* image = Child<QLabel>(*window, "imgLeft");
+        QVERIFY(!image->hasScaledContents());
+        QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+        QCOMPARE(image->pixmap().toImage().convertToFormat(premultiplied),
+                 DrawHeartIcon().convertToFormat(premultiplied));
+        QVERIFY(!window->windowIcon().isNull());
+    }
+
+    void calculateShowsOneBoxOfTheOutcome_data() {
+        QTest::addColumn<QString>("boy");
+        QTest::addColumn<QString>("girl");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        const QString merge = "合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.";
+        QTest::newRow("张三 李四") << "张三" << "李四" << 1
+                               << "缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."
+                               << int(BoxIcon::Information);
+        QTest::newRow("Romeo Juliet") << "Romeo" << "Juliet" << 1
+                                      << "缘分指数: 94%\r\n\r\n令人羡慕的缘分. 可要好好珍惜啊."
+                                      << int(BoxIcon::Information);
+        QTest::newRow("张三 Mary") << "张三" << "Mary" << 1 << merge << int(BoxIcon::Warning);
+        QTest::newRow("John Smith") << "John Smith" << "Mary" << 1 << merge << int(BoxIcon::Warning);
+        QTest::newRow("empty") << "" << "Mary" << 0 << "" << 0;
+        QTest::newRow("marks only") << "!!" << "？" << 0 << "" << 0;
+    }
+    void calculateShowsOneBoxOfTheOutcome() {
+        QFETCH(QString, boy);
+        QFETCH(QString, girl);
+        QFETCH(int, boxes);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        window->txtBoyName()->setText(boy);
+        window->txtGirlName()->setText(girl);
+        QTest::mouseClick(window->cmdCalc(), Qt::LeftButton);
+        QCOMPARE(int(seen.boxes.size()), boxes);
+        if (boxes == 1) {
+            QCOMPARE(Q(seen.boxes[0].text), text);
+            QCOMPARE(int(seen.boxes[0].icon), icon);
+            QCOMPARE(Q(seen.boxes[0].title), icon == int(BoxIcon::Warning) ? QStringLiteral("出错啦...")
+                                                                            : QStringLiteral("缘分测试 - 测试结果"));
+        }
+        // A calculation never changes what the user typed.
+        QCOMPARE(window->txtBoyName()->text(), boy);
+        QCOMPARE(window->txtGirlName()->text(), girl);
+    }
+
+    void enterInEitherBoxCalculates() {
+        for (const bool inGirl : {false, true}) {
+            Seen seen;
+            const auto window = MakeWindow(seen);
+            window->txtBoyName()->setText("TOM");
+            window->txtGirlName()->setText("MARY");
+            QLineEdit* box = inGirl ? window->txtGirlName() : window->txtBoyName();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(int(seen.boxes.size()), 2);
+            QCOMPARE(seen.boxes[0], ResultFor(14, u"有点距离, 没关系, 加油哈. 还可以努力追求."));
+            QCOMPARE(seen.boxes[1], seen.boxes[0]);
+        }
+    }
+
+    void aSecondCalculationDuringAYieldRunsToItsEndFirst() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        window->txtBoyName()->setText("TOM");
+        window->txtGirlName()->setText("MARY");
+        // Queued: runs inside the first calculation's first yield.
+        QTimer::singleShot(0, window.get(), [&] {
+            window->txtBoyName()->setText("Romeo");
+            window->txtGirlName()->setText("Juliet");
+            window->cmdCalc()->click();
+        });
+        window->cmdCalc()->click();
+        QCOMPARE(int(seen.boxes.size()), 2);
+        QVERIFY(Q(seen.boxes[0].text).startsWith("缘分指数: 94%"));
+        QVERIFY(Q(seen.boxes[1].text).startsWith("缘分指数: 14%"));  // the first kept its own texts
+    }
+
+    void closingDuringACalculationShowsNothingAfterwards() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        window->txtBoyName()->setText(QString(16383, 'A'));
+        window->txtGirlName()->setText(QString(16383, 'B'));
+        int yields = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++yields; });
+        ticker.start(0);
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+        window->cmdCalc()->click();
+        QVERIFY(seen.boxes.empty());
+        QVERIFY(!window->isVisible());
+        // It stopped at once instead of folding on through ~33,000 yields.
+        QVERIFY2(yields < 100, qPrintable(QString::number(yields)));
+    }
+
+    void aFailedTableBuildIsReportedAndTheWindowStaysUsable() {
+        Seen seen;
+        const auto window = MakeWindow(seen, [](PinYinTable&) { return false; });
+        QCOMPARE(int(seen.boxes.size()), 1);
+        QCOMPARE(seen.boxes[0], InitErrorBox());
+        QCOMPARE(Q(seen.boxes[0].text), QStringLiteral("初始化出错了.\r\n请确认系统中有 Mircosoft Scripting Runtime."));
+        QVERIFY(window->isVisible());
+
+        window->txtBoyName()->setText("TOM");
+        window->txtGirlName()->setText("MARY");
+        window->cmdCalc()->click();
+        QCOMPARE(int(seen.boxes.size()), 2);
+        QVERIFY(Q(seen.boxes[1].text).startsWith("缘分指数: 14%"));
+        // Chinese names lose their characters to the empty table.
+        window->txtBoyName()->setText("张三");
+        window->txtGirlName()->setText("李四");
+        window->cmdCalc()->click();
+        QCOMPARE(seen.boxes.back(), MergeErrorBox());
+    }
+
+    void theCreditOpensTheMakersPageAndTheBandAroundItDoesNothing() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        auto* back = Child(*window, "lblBack");
+        QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(50, 2));   // above the credit text
+        QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(50, 21));  // below it
+        QVERIFY(seen.urls.empty());
+        QTest::mouseClick(Child(*window, "lblPresent"), Qt::LeftButton, {}, QPoint(50, 7));
+        QCOMPARE(int(seen.urls.size()), 1);
+        QCOMPARE(seen.urls[0], MakerPage());
+        QVERIFY(MakerPage().isValid());
+        QCOMPARE(MakerPage().scheme(), QStringLiteral("https"));
+        QVERIFY(seen.boxes.empty());
+    }
+
+    void messageBoxShowsLinesAndCopiesItsExactText_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("result") << 0;
+        QTest::newRow("merge error") << 1;
+        QTest::newRow("init error") << 2;
+    }
+    void messageBoxShowsLinesAndCopiesItsExactText() {
+        QFETCH(int, which);
+        const MessageBox boxes[] = {ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求."), MergeErrorBox(), InitErrorBox()};
+        const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
+        const MessageBox& box = boxes[which];
+        std::unique_ptr<QMessageBox> dialog(BuildMessageBox(nullptr, box));
+        QCOMPARE(dialog->icon(), icons[which]);
+        QCOMPARE(dialog->windowTitle(), Q(box.title));
+        QCOMPARE(dialog->buttons().size(), 1);
+        QCOMPARE(dialog->standardButtons(), QMessageBox::Ok);
+        QVERIFY(!dialog->text().contains('\r'));
+        QCOMPARE(dialog->text().split('\n'), Q(box.text).split("\r\n"));
+        dialog->show();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(dialog.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Q(box.text));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
