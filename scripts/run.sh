@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh build window
 cmake -S . -B build -DBUILD_TESTING=OFF
 cmake --build build -j "$(nproc)"
-exec build/bin/yuanfen-cli 张三 李四
+exec build/bin/yuanfen

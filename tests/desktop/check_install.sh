@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# Installs a finished build into a scratch prefix, validates what a desktop
+# sees of it, then builds the Debian package and inspects that.
+# Usage: tests/desktop/check_install.sh BUILD_DIR
+set -euo pipefail
+
+if [[ $# -ne 1 || ! -f "$1/CMakeCache.txt" ]]; then
+    echo "usage: $0 BUILD_DIR (a configured and built CMake build directory)" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+app_id=org.yuanfen.Yuanfen
+desktop_rel=share/applications/$app_id.desktop
+metainfo_rel=share/metainfo/$app_id.metainfo.xml
+icon_rel=share/icons/hicolor/32x32/apps/$app_id.png
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS: $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+# check DESCRIPTION COMMAND...: one counted check, passing when the command succeeds.
+check() {
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+have() {
+    command -v "$1" >/dev/null || { echo "  $1 is not installed" >&2; return 1; }
+}
+
+# Width and height from the IHDR chunk, which a PNG must carry first.
+png_size() {
+    local signature
+    signature=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
+    [[ "$signature" == 89504e470d0a1a0a ]] || return 1
+    [[ "$(dd if="$1" bs=1 skip=12 count=4 status=none)" == IHDR ]] || return 1
+    local w h
+    w=$(od -An -tu4 --endian=big -j16 -N4 "$1" | tr -d ' ')
+    h=$(od -An -tu4 --endian=big -j20 -N4 "$1" | tr -d ' ')
+    echo "${w}x${h}"
+}
+
+png_is() {
+    local size
+    size=$(png_size "$1") || { echo "  $1 is not a PNG" >&2; return 1; }
+    [[ "$size" == "$2" ]] || { echo "  $1 is $size, wanted $2" >&2; return 1; }
+}
+
+desktop_key() {
+    sed -n "s/^$2=//p" "$1" | head -n 1
+}
+
+# Every NxN directory must hold an N x N picture, not just the 32 px one.
+icon_dirs_match() {
+    local dir ok=0 any=0
+    for dir in "$prefix"/share/icons/hicolor/*/apps; do
+        [[ -f "$dir/$app_id.png" ]] || continue
+        any=1
+        local name
+        name=$(basename "$(dirname "$dir")")
+        png_is "$dir/$app_id.png" "$name" || ok=1
+    done
+    [[ $any -eq 1 && $ok -eq 0 ]]
+}
+
+run_shown() {
+    local out status=0
+    out=$("$@" 2>&1) || status=$?
+    [[ -n "$out" ]] && sed 's/^/  /' <<<"$out"
+    return "$status"
+}
+
+desktop_valid() {
+    have desktop-file-validate || return 1
+    local out status=0
+    out=$(desktop-file-validate "$prefix/$desktop_rel" 2>&1) || status=$?
+    [[ -n "$out" ]] && sed 's/^/  /' <<<"$out"
+    [[ $status -eq 0 ]] && ! grep -q 'error:' <<<"$out"
+}
+
+metainfo_valid() {
+    have appstreamcli || return 1
+    run_shown appstreamcli validate --no-net "$prefix/$metainfo_rel"
+}
+
+exec_installed() {
+    local exec
+    exec=$(desktop_key "$prefix/$desktop_rel" Exec)
+    exec=${exec%% *}
+    [[ -n "$exec" && -x "$prefix/bin/$exec" ]] || { echo "  Exec=$exec is not in bin/" >&2; return 1; }
+}
+
+icon_installed() {
+    local icon
+    icon=$(desktop_key "$prefix/$desktop_rel" Icon)
+    [[ -n "$icon" && -f "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ]] ||
+        { echo "  Icon=$icon has no 32x32 PNG" >&2; return 1; }
+}
+
+launchable_installed() {
+    local launchable
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' \
+        "$prefix/$metainfo_rel")
+    [[ -n "$launchable" && -f "$prefix/share/applications/$launchable" ]] ||
+        { echo "  launchable '$launchable' is not installed" >&2; return 1; }
+}
+
+cli_runs() {
+    local out
+    out=$("$prefix/bin/yuanfen-cli" --version 2>&1) || return 1
+    echo "  $out"
+    [[ "$out" == "yuanfen-cli $release" ]]
+}
+
+echo "== cmake --install $build --prefix $prefix"
+check "cmake --install succeeds" run_shown cmake --install "$build" --prefix "$prefix"
+check "bin/yuanfen is installed" test -x "$prefix/bin/yuanfen"
+check "bin/yuanfen-cli is installed" test -x "$prefix/bin/yuanfen-cli"
+check "$desktop_rel is installed" test -f "$prefix/$desktop_rel"
+check "$metainfo_rel is installed" test -f "$prefix/$metainfo_rel"
+check "$icon_rel is a 32x32 PNG" png_is "$prefix/$icon_rel" 32x32
+check "each hicolor size directory holds an icon of that size" icon_dirs_match
+
+echo "== validators"
+check "desktop-file-validate finds no errors" desktop_valid
+check "appstreamcli validate --no-net passes" metainfo_valid
+check "the desktop file's Exec is an installed program" exec_installed
+check "the desktop file's Icon is an installed icon" icon_installed
+check "the metainfo's launchable is the installed desktop file" launchable_installed
+
+release=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$source_dir/data/$app_id.metainfo.xml" |
+    head -n 1)
+echo "== newest release in the metainfo: ${release:-none}"
+check "the installed yuanfen-cli reports the metainfo's release" cli_runs
+
+echo "== cpack -G DEB"
+deb_dir=$work/deb
+deb=
+if have cpack && have dpkg-deb &&
+    run_shown bash -c 'cd "$1" && cpack -G DEB -B "$2"' _ "$build" "$deb_dir"; then
+    shopt -s nullglob
+    debs=("$deb_dir"/*.deb)
+    shopt -u nullglob
+    if [[ ${#debs[@]} -eq 1 ]]; then
+        deb=${debs[0]}
+        pass "cpack made one package: $(basename "$deb")"
+    else
+        fail "cpack made ${#debs[@]} packages, wanted 1"
+    fi
+else
+    fail "cpack -G DEB succeeds"
+fi
+
+info=
+contents=
+if [[ -n "$deb" ]]; then
+    info=$(dpkg-deb --info "$deb")
+    contents=$(dpkg-deb --contents "$deb")
+    echo "== dpkg-deb --info"
+    echo "$info"
+    echo "== dpkg-deb --contents"
+    echo "$contents"
+fi
+
+field() {
+    sed -n "s/^ $1: //p" <<<"$info" | head -n 1
+}
+
+# Matches whole package names in a Depends-style list, so libicu72 is not met by libicu72-dev.
+field_names() {
+    local value
+    value=$(field "$1")
+    [[ -n "$value" ]] || { echo "  no $1 field" >&2; return 1; }
+    local name
+    for name in "${@:2}"; do
+        grep -Eq "(^|[ ,|])$name( |,|\$)" <<<"$value" || { echo "  $1 lacks $name" >&2; return 1; }
+    done
+}
+
+field_is() {
+    local value
+    value=$(field "$1")
+    [[ "$value" == "$2" ]] || { echo "  $1 is '$value', wanted '$2'" >&2; return 1; }
+}
+
+has_path() {
+    awk -v path="$1" '$NF == path { found = 1 } END { exit !found }' <<<"$contents" ||
+        { echo "  $1 is not in the package" >&2; return 1; }
+}
+
+# The icon tool and tests are build helpers; only the two programs belong in bin.
+only_programs() {
+    local listed
+    listed=$(grep -Eo ' \./usr/bin/[^ ]+$' <<<"$contents" | sed 's:.*/::' | sort | tr '\n' ' ')
+    [[ "$listed" == "yuanfen yuanfen-cli " ]] || { echo "  usr/bin holds: $listed" >&2; return 1; }
+}
+
+check "package is named yuanfen" field_is Package yuanfen
+check "package version is the metainfo's release" field_is Version "$release"
+check "package section is games" field_is Section games
+check "Depends names libqt6widgets6 and libicu72" field_names Depends libqt6widgets6 libicu72
+check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
+check "Recommends names fonts-wqy-microhei" field_names Recommends fonts-wqy-microhei
+check "package holds ./usr/bin/yuanfen" has_path ./usr/bin/yuanfen
+check "package holds ./usr/bin/yuanfen-cli" has_path ./usr/bin/yuanfen-cli
+check "package holds the desktop file" has_path "./usr/$desktop_rel"
+check "package holds the metainfo" has_path "./usr/$metainfo_rel"
+check "package holds the 32x32 icon" has_path "./usr/$icon_rel"
+check "package's usr/bin holds only the two programs" only_programs
+
+echo "desktop integration: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
