@@ -298,6 +298,35 @@ private slots:
         QVERIFY2(yields < 100, qPrintable(QString::number(yields)));
     }
 
+    void pastingAnOverlongNameIsCutAtTheLineEditsLimit() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        const int limit = window->txtBoyName()->maxLength();
+        QCOMPARE(limit, 32767);
+        struct {
+            QString text;
+            std::u16string_view outcome;
+        } cases[] = {
+            {QString(40000, 'A'), u"合并出错"},  // 65534 letters: too long to fold
+            {QString(40000, QChar(u'张')), u"合并出错"},
+        };
+        for (const auto& c : cases) {
+            QGuiApplication::clipboard()->setText(c.text);
+            for (QLineEdit* box : {window->txtBoyName(), window->txtGirlName()}) {
+                box->clear();
+                box->paste();
+                QCOMPARE(box->text().size(), limit);
+            }
+            window->cmdCalc()->click();
+            QVERIFY(Q(seen.boxes.back().text).startsWith(Q(c.outcome)));
+        }
+        // Half of the limit in each box still folds.
+        window->txtBoyName()->setText(QString(16383, 'A'));
+        window->txtGirlName()->setText(QString(16383, 'B'));
+        window->cmdCalc()->click();
+        QVERIFY(Q(seen.boxes.back().text).startsWith("缘分指数: "));
+    }
+
     void aFailedTableBuildIsReportedAndTheWindowStaysUsable() {
         Seen seen;
         const auto window = MakeWindow(seen, [](PinYinTable&) { return false; });
