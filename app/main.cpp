@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,9 +19,10 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     if (!HasDisplay()) {
-        std::fputs("yuanfen: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "for the command line, try: yuanfen-cli 张三 李四\n",
-                   stderr);
+        std::fputs(
+            "yuanfen: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "for the command line, try: yuanfen-cli 张三 李四\n",
+            stderr);
         return 1;
     }
     QApplication app(argc, argv);

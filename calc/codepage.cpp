@@ -18,7 +18,8 @@ Converter OpenGbk() {
     Converter conv(ucnv_open("windows-936-2000", &status), &ucnv_close);
     if (U_FAILURE(status)) return Converter(nullptr, &ucnv_close);
     ucnv_setFallback(conv.get(), false);
-    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
     ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return Converter(nullptr, &ucnv_close);
     return conv;

@@ -48,7 +48,8 @@ std::u16string GetPinYin(std::u16string_view strHanZi, const PinYinTable& table)
         if (code >= 1 && code <= 159) {
             pinyin.push_back(SingleByteChar(code));
         } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
-            if (const auto syllable = table.Lookup(code)) pinyin.append(syllable->begin(), syllable->end());
+            if (const auto syllable = table.Lookup(code))
+                pinyin.append(syllable->begin(), syllable->end());
         }
     }
     return pinyin;

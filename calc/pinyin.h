@@ -17,7 +17,7 @@ namespace yuanfen {
 
 // Syllables keyed by name, kept in insertion order; a duplicate key is refused.
 class PinYinTable {
-public:
+  public:
     // Appends an entry; false when the syllable is already present or the start
     // code does not lie above the last one, since lookups rely on that order.
     bool Add(std::string_view syllable, std::int16_t start);
@@ -32,7 +32,7 @@ public:
     // The syllable whose run holds code; nothing when the table cannot tell.
     std::optional<std::string_view> Lookup(std::int16_t code) const;
 
-private:
+  private:
     struct Entry {
         std::string syllable;
         std::int16_t start;

@@ -29,7 +29,8 @@ std::u16string& Uppercase(std::u16string& text) {
 
 bool IsNonLatin(std::u16string& text) {
     Uppercase(text);
-    return std::ranges::none_of(text, [](char16_t c) { return kAlphabet.find(c) != kAlphabet.npos; });
+    return std::ranges::none_of(text,
+                                [](char16_t c) { return kAlphabet.find(c) != kAlphabet.npos; });
 }
 
 bool IsUniformScript(const std::u16string& text) {

@@ -22,13 +22,13 @@ constexpr std::u16string_view kStripSet =
 
 // Names are screened several times a calculation, so membership is one bit test.
 class Membership {
-public:
+  public:
     constexpr Membership() {
         for (char16_t c : kStripSet) bits_[c / 64] |= std::uint64_t{1} << (c % 64);
     }
     constexpr bool contains(char16_t c) const { return (bits_[c / 64] >> (c % 64)) & 1; }
 
-private:
+  private:
     std::array<std::uint64_t, 0x10000 / 64> bits_{};
 };
 

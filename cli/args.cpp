@@ -55,7 +55,8 @@ std::variant<Request, UsageError> ParseArgs(std::span<const std::string_view> ar
     }
 
     if (request.mode == Mode::Jsonl) {
-        if (!names.empty()) return UsageError{"--jsonl reads the names from standard input, not from arguments"};
+        if (!names.empty())
+            return UsageError{"--jsonl reads the names from standard input, not from arguments"};
         return request;
     }
     if (names.size() != 2) return UsageError{"expected two names, BOY and GIRL (see --help)"};

@@ -16,10 +16,10 @@ namespace yuanfen::cli {
 // Rendered outcome lines, kept for one run: an outcome depends only on its kind
 // and index, and rendering JSON costs more than the calculation itself.
 class OutcomeLines {
-public:
+  public:
     const std::string& Line(const Outcome& outcome);
 
-private:
+  private:
     std::array<std::string, 199> results_;  // indexes -99 to 99
     std::string mergeError_;
     std::string nothing_;

@@ -13,7 +13,7 @@ namespace yuanfen::cli {
 inline constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
 class LineReader {
-public:
+  public:
     explicit LineReader(std::FILE* in, std::size_t maxBytes = kMaxLineBytes);
 
     enum class Status { Line, TooLong, End };
@@ -22,7 +22,7 @@ public:
     // parser to skip as blank); TooLong leaves line empty.
     Status Next(std::string& line);
 
-private:
+  private:
     bool Fill();
 
     std::FILE* in_;

@@ -7,7 +7,8 @@
 namespace yuanfen::cli {
 
 std::optional<std::u16string> FromUtf8(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
     // UTF-16 never needs more code units than UTF-8 has bytes.
     std::u16string out(text.size(), u'\0');
     int32_t length = 0;

@@ -1,15 +1,14 @@
 // Runs the real yuanfen-cli binary, as a script would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,8 +31,8 @@ std::string Slurp(const std::filesystem::path& path) {
 }
 
 CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("yuanfen-cli-test-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("yuanfen-cli-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto in = dir / "in", out = dir / "out", err = dir / "err";
     std::ofstream(in, std::ios::binary) << input;
@@ -93,11 +92,12 @@ TEST(CliRun, PrintsWhatTheWindowWouldShow) {
 TEST(CliRun, JsonCarriesTheBoxExactly) {
     const CliResult result = Cli({"--json", "TOM", "MARY"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out,
-              R"({"outcome":"result","index":14,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求.",)"
-              R"("title":"缘分测试 - 测试结果","icon":"information",)"
-              R"("text":"缘分指数: 14%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."})"
-              "\n");
+    EXPECT_EQ(
+        result.out,
+        R"({"outcome":"result","index":14,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求.",)"
+        R"("title":"缘分测试 - 测试结果","icon":"information",)"
+        R"("text":"缘分指数: 14%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."})"
+        "\n");
 
     const auto merge = nlohmann::json::parse(Cli({"--json", "张三", "Mary"}).out);
     EXPECT_EQ(merge, (nlohmann::json{{"outcome", "merge-error"},
@@ -142,9 +142,9 @@ TEST(CliRun, JsonlEscapesReachTheCalculationAsTheirCodeUnits) {
     // 啊 + a lone surrogate + 啊 gives the letters a?a: index 1. Were the
     // surrogate lost or mangled, the boy's name would change its outcome.
     const CliResult run = Cli({"--jsonl"},
-                        "{\"boy\":\"\\u554a\\uD800\",\"girl\":\"\\u554A\"}\n"
-                        "{\"boy\":\"\\u554a\\u0000D800\",\"girl\":\"\\u554A\"}\n"
-                        "{\"boy\":\"TOM\\uDFFF\",\"girl\":\"MARY\"}\n");
+                              "{\"boy\":\"\\u554a\\uD800\",\"girl\":\"\\u554A\"}\n"
+                              "{\"boy\":\"\\u554a\\u0000D800\",\"girl\":\"\\u554A\"}\n"
+                              "{\"boy\":\"TOM\\uDFFF\",\"girl\":\"MARY\"}\n");
     EXPECT_EQ(run.status, 0);
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 3u);
@@ -155,7 +155,9 @@ TEST(CliRun, JsonlEscapesReachTheCalculationAsTheirCodeUnits) {
 
 TEST(CliRun, JsonlRefusesAnOverlongLineAndGoesOn) {
     const std::string longName(1024 * 1024, 'A');
-    const CliResult run = Cli({"--jsonl"}, "{\"boy\":\"" + longName + "\",\"girl\":\"B\"}\n{\"boy\":\"A\",\"girl\":\"B\"}\n");
+    const CliResult run =
+        Cli({"--jsonl"},
+            "{\"boy\":\"" + longName + "\",\"girl\":\"B\"}\n{\"boy\":\"A\",\"girl\":\"B\"}\n");
     EXPECT_EQ(run.status, 1);
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 2u);
@@ -171,7 +173,8 @@ TEST(CliRun, UsageErrorsSayWhatIsWrongOnOneLine) {
         {{}, "yuanfen-cli: expected two names, BOY and GIRL (see --help)\n"},
         {{"A", "B", "C"}, "yuanfen-cli: expected two names, BOY and GIRL (see --help)\n"},
         {{"--jason", "A", "B"}, "yuanfen-cli: unknown option --jason (see --help)\n"},
-        {{"--jsonl", "A"}, "yuanfen-cli: --jsonl reads the names from standard input, not from arguments\n"},
+        {{"--jsonl", "A"},
+         "yuanfen-cli: --jsonl reads the names from standard input, not from arguments\n"},
         {{"--json", "--jsonl"}, "yuanfen-cli: --json and --jsonl go alone, once\n"},
         {{"\xc3(", "B"}, "yuanfen-cli: the boy's name is not valid UTF-8\n"},
         {{"A", "\xed\xa0\x80"}, "yuanfen-cli: the girl's name is not valid UTF-8\n"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "calc/codepage.h"
+
+#include <gtest/gtest.h>
 
 namespace yuanfen {
 namespace {
@@ -10,11 +10,10 @@ TEST(CharCode, GivesCodePage936CodesAndQuestionMarkCodeForTheRest) {
         char16_t c;
         std::int16_t code;
     } cases[] = {
-        {u'A', 65},          {u'?', 63},         {u'\x01', 1},        {u'\x7F', 127},
-        {u'€', 128},         {u'啊', -20319},    {u'座', -10247},     {u'张', -10811},
-        {u'三', -14083},     {u'李', -16146},    {u'四', -13372},     {u'盄', -20160},
-        {u'亍', -10079},     {u'張', -28792},    {u'\uFF21', -23615}, {u'\u3000', -24159},
-        {u'\xD800', 63},     {u'\xDFFF', 63},    {u'\u0100', 63},     {u'\uFFFF', 63},
+        {u'A', 65},          {u'?', 63},      {u'\x01', 1},    {u'\x7F', 127},  {u'€', 128},
+        {u'啊', -20319},     {u'座', -10247}, {u'张', -10811}, {u'三', -14083}, {u'李', -16146},
+        {u'四', -13372},     {u'盄', -20160}, {u'亍', -10079}, {u'張', -28792}, {u'\uFF21', -23615},
+        {u'\u3000', -24159}, {u'\xD800', 63}, {u'\xDFFF', 63}, {u'\u0100', 63}, {u'\uFFFF', 63},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CharCode(c.c), c.code) << "U+" << std::hex << int(c.c);

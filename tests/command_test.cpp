@@ -1,8 +1,9 @@
+#include "calc/command.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "calc/command.h"
 #include "calc/index.h"
 #include "calc/texts.h"
 
@@ -10,7 +11,7 @@ namespace yuanfen {
 namespace {
 
 class CalculateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(InitPinYinTable(table)); }
     PinYinTable table;
 };
@@ -38,10 +39,10 @@ TEST_F(CalculateTest, NamesGiveTheirIndex) {
         {u"张 三", u"李四", 9},
         {u"张三3", u"李四", 9},
         {u"《张三》", u"李四！", 9},
-        {u"啊", u"亍", 10},            // one letter: padded with 0
-        {u"张?三", u"李四", 53},       // "?" passes screening and the fold
-        {u"张？三", u"李四", 9},       // "？" passes screening, GetPinYin drops it
-        {u"张三\uFF21", u"李四", 9},   // a full-width letter is no Latin letter
+        {u"啊", u"亍", 10},           // one letter: padded with 0
+        {u"张?三", u"李四", 53},      // "?" passes screening and the fold
+        {u"张？三", u"李四", 9},      // "？" passes screening, GetPinYin drops it
+        {u"张三\uFF21", u"李四", 9},  // a full-width letter is no Latin letter
         {u"??", u"啊", -21},
         {u"J", u"T", 0},
     };
@@ -98,11 +99,13 @@ TEST_F(CalculateTest, BoxesCarryTheirExactTexts) {
 
     const Outcome negative = Calculate(u"??", u"啊", table);
     ASSERT_TRUE(negative.box.has_value());
-    EXPECT_EQ(negative.box->text, u"缘分指数: -21%\r\n\r\n这个... 我看有点悬. 不过没关系, 我只是按公式算.");
+    EXPECT_EQ(negative.box->text,
+              u"缘分指数: -21%\r\n\r\n这个... 我看有点悬. 不过没关系, 我只是按公式算.");
 
     const Outcome merge = Calculate(u"张三", u"Mary", table);
     ASSERT_TRUE(merge.box.has_value());
-    EXPECT_EQ(merge.box->text, u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.");
+    EXPECT_EQ(merge.box->text,
+              u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.");
     EXPECT_EQ(merge.box->title, u"出错啦...");
     EXPECT_EQ(merge.box->icon, BoxIcon::Warning);
 

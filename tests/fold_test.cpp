@@ -1,8 +1,8 @@
+#include "calc/fold.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "calc/fold.h"
 
 namespace yuanfen {
 namespace {

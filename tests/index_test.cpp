@@ -1,8 +1,9 @@
+#include "calc/index.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "calc/index.h"
 #include "calc/texts.h"
 
 namespace yuanfen {
@@ -22,9 +23,9 @@ TEST(Verdict, PicksTheBandOfTheIndex) {
         std::int16_t index;
         std::u16string_view verdict;
     } cases[] = {
-        {-99, kZeroOrLess}, {0, kZeroOrLess}, {1, kBelow20},  {19, kBelow20}, {20, kBelow40},
-        {39, kBelow40},     {40, kBelow60},   {59, kBelow60}, {60, kBelow80}, {79, kBelow80},
-        {80, kTop},         {99, kTop},
+        {-99, kZeroOrLess}, {0, kZeroOrLess}, {1, kBelow20},  {19, kBelow20},
+        {20, kBelow40},     {39, kBelow40},   {40, kBelow60}, {59, kBelow60},
+        {60, kBelow80},     {79, kBelow80},   {80, kTop},     {99, kTop},
     };
     for (const auto& c : cases) EXPECT_EQ(Verdict(c.index), c.verdict) << c.index;
 }
@@ -35,11 +36,20 @@ TEST(ComputeIndex, FoldsLetterStringsToTheirIndex) {
         std::int16_t index;
         int yields;  // passes plus pairs
     } cases[] = {
-        {u"AB", 12, 0},           {u"ZZ", 66, 0},        {u"JT", 0, 0},
-        {u"a", 10, 0},            {u"ABC", 33, 3},       {u"ABCD", 37, 3},
-        {u"ABCDE", 5, 7},         {u"TOMMARY", 14, 8},   {u"zhangsanlisi", 9, 14},
-        {u"ROMEOJULIET", 94, 14}, {u"JOHNMARY", 77, 8},  {u"liangshanbozhuyingtai", 11, 26},
-        {u"??a", -21, 3},         {u"?A", -11, 0},
+        {u"AB", 12, 0},
+        {u"ZZ", 66, 0},
+        {u"JT", 0, 0},
+        {u"a", 10, 0},
+        {u"ABC", 33, 3},
+        {u"ABCD", 37, 3},
+        {u"ABCDE", 5, 7},
+        {u"TOMMARY", 14, 8},
+        {u"zhangsanlisi", 9, 14},
+        {u"ROMEOJULIET", 94, 14},
+        {u"JOHNMARY", 77, 8},
+        {u"liangshanbozhuyingtai", 11, 26},
+        {u"??a", -21, 3},
+        {u"?A", -11, 0},
     };
     for (const auto& c : cases) {
         int yields = 0;

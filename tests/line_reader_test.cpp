@@ -1,11 +1,11 @@
+#include "cli/line_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "cli/line_reader.h"
 
 namespace yuanfen::cli {
 namespace {
@@ -17,8 +17,8 @@ struct Read {
 };
 
 std::vector<Read> ReadAll(std::string input, std::size_t maxBytes) {
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(
-        fmemopen(input.data(), input.size(), "r"), &std::fclose);
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(fmemopen(input.data(), input.size(), "r"),
+                                                          &std::fclose);
     LineReader reader(in.get(), maxBytes);
     std::vector<Read> reads;
     std::string line;

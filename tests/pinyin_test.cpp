@@ -1,11 +1,11 @@
+#include "calc/pinyin.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "calc/pinyin.h"
 
 namespace yuanfen {
 namespace {
@@ -31,7 +31,7 @@ TEST(Syllables, AreUniqueLowerCaseAndStrictlyAscendingFromTheLowerBound) {
 }
 
 class GetPinYinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(InitPinYinTable(table)); }
     PinYinTable table;
 };
@@ -42,21 +42,21 @@ TEST_F(GetPinYinTest, ConvertsDropsAndPassesThroughCharacters) {
         std::u16string out;
     } cases[] = {
         {u"", u""},
-        {u"啊", u"a"},           // lower bound
-        {u"座", u"zuo"},         // upper bound
-        {u"张", u"zhang"},       // between two start codes
-        {u"三", u"san"},         // exactly a start code
+        {u"啊", u"a"},      // lower bound
+        {u"座", u"zuo"},    // upper bound
+        {u"张", u"zhang"},  // between two start codes
+        {u"三", u"san"},    // exactly a start code
         {u"张三李四", u"zhangsanlisi"},
         {u"梁山伯祝英台", u"liangshanbozhuyingtai"},
-        {u"盄", u"bao"},         // in range without being a GB2312 character
-        {u"亍", u""},            // GB2312 level 2, above the range
-        {u"張", u""},            // outside GB2312
-        {u"\uFF21", u""},        // full-width letter
+        {u"盄", u"bao"},   // in range without being a GB2312 character
+        {u"亍", u""},      // GB2312 level 2, above the range
+        {u"張", u""},      // outside GB2312
+        {u"\uFF21", u""},  // full-width letter
         {u"张?三", u"zhang?san"},
         {u"张？三", u"zhangsan"},  // the full-width mark is double-byte, out of range
         {u"€", u"€"},
-        {u"\u0100", u"?"},       // not in the code page
-        {u"😀", u"??"},          // two code units, each unencodable
+        {u"\u0100", u"?"},  // not in the code page
+        {u"😀", u"??"},      // two code units, each unencodable
         {u"\xD800", u"?"},
         {u"\t\x7F", u"\t\x7F"},
         {std::u16string(1, u'\0'), u""},

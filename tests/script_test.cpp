@@ -1,8 +1,8 @@
+#include "calc/script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "calc/script.h"
 
 namespace yuanfen {
 namespace {
@@ -35,16 +35,9 @@ TEST(IsUniformScript, ComparesEveryCharacterWithTheFirst) {
         std::u16string text;
         bool uniform;
     } cases[] = {
-        {u"", true},
-        {u"Tom", true},
-        {u"张三", true},
-        {u"张 三", true},
-        {u"张三3", true},
-        {u"Tom3", false},
-        {u"John Smith", false},
-        {u"3Tom", false},
-        {u"张t", false},
-        {u"?", true},
+        {u"", true},      {u"Tom", true},   {u"张三", true},        {u"张 三", true},
+        {u"张三3", true}, {u"Tom3", false}, {u"John Smith", false}, {u"3Tom", false},
+        {u"张t", false},  {u"?", true},
     };
     for (auto& c : cases) {
         const std::u16string before = c.text;

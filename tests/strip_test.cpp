@@ -1,8 +1,8 @@
+#include "calc/strip.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "calc/strip.h"
 
 namespace yuanfen {
 namespace {
@@ -19,7 +19,8 @@ TEST(StripSet, HoldsTheFullWidthMarksAndPrintableAsciiButNoQuestionMark) {
     for (char16_t kept : {u'？', u'\u3000', u'\t', u'\uFF21', u'张'}) {
         EXPECT_EQ(set.find(kept), set.npos) << "U+" << std::hex << int(kept);
     }
-    for (char16_t stripped : std::u16string_view(u"～！·＃￥％…—＊（）＋｜、＝－０９１｀｛｝［］：“；‘’”《》，。＜＞．／＼")) {
+    for (char16_t stripped : std::u16string_view(
+             u"～！·＃￥％…—＊（）＋｜、＝－０９１｀｛｝［］：“；‘’”《》，。＜＞．／＼")) {
         EXPECT_NE(set.find(stripped), set.npos) << "U+" << std::hex << int(stripped);
     }
 }

@@ -1,10 +1,10 @@
+#include "cli/surrogates.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
-#include "cli/surrogates.h"
 #include "cli/utf.h"
 
 namespace yuanfen::cli {
@@ -24,13 +24,15 @@ TEST(Surrogates, EveryEscapedCodeUnitArrivesExactly) {
         {R"("plain")", u"plain"},
         {R"("\uD800")", u"\xD800"},
         {R"("\udfff")", u"\xDFFF"},
-        {R"("a\uDC00\uD800b")", u"a\xDC00\xD800" u"b"},  // low before high: two lone units
-        {R"("\uD83D\uDE00")", u"\xD83D\xDE00"},              // a real pair passes as it is
+        {R"("a\uDC00\uD800b")",
+         u"a\xDC00\xD800"
+         u"b"},                                  // low before high: two lone units
+        {R"("\uD83D\uDE00")", u"\xD83D\xDE00"},  // a real pair passes as it is
         {R"("\uD83D\uD83D\uDE00")", u"\xD83D\xD83D\xDE00"},
         {R"("\u0000")", std::u16string(1, u'\0')},
         {R"("\u0000D800")", std::u16string(1, u'\0') + u"D800"},
         {R"("\u0000\u0000")", std::u16string(2, u'\0')},
-        {R"("\\uD800")", u"\\uD800"},                        // an escaped backslash, then text
+        {R"("\\uD800")", u"\\uD800"},  // an escaped backslash, then text
         {R"("\\\uD800")", u"\\\xD800"},
         {R"("\"\u5F20")", u"\"张"},
     };

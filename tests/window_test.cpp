@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,7 +24,9 @@ using namespace yuanfen;
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Records every box and page instead of showing them; a test may hook a box.
 struct Seen {
@@ -35,7 +36,7 @@ struct Seen {
 };
 
 class FakeDesktop : public Desktop {
-public:
+  public:
     explicit FakeDesktop(Seen& seen) : seen_(seen) {}
     void ShowMessageBox(QWidget*, const MessageBox& box) override {
         seen_.boxes.push_back(box);
@@ -43,7 +44,7 @@ public:
     }
     void OpenUrl(const QUrl& url) override { seen_.urls.push_back(url); }
 
-private:
+  private:
     Seen& seen_;
 };
 
@@ -60,14 +61,16 @@ T* Child(const FMain& window, const char* name) {
     return child;
 }
 
-MessageBox ResultFor(std::int16_t index, std::u16string_view verdict) { return ResultBox(index, verdict); }
+MessageBox ResultFor(std::int16_t index, std::u16string_view verdict) {
+    return ResultBox(index, verdict);
+}
 
 }  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void controlsSitWhereTheyAreDrawn_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("pixels");
@@ -95,7 +98,8 @@ private slots:
         QCOMPARE(window->childAt(50, 103)->objectName(), QStringLiteral("lblBack"));
         QCOMPARE(window->childAt(50, 110)->objectName(), QStringLiteral("lblPresent"));
         QCOMPARE(window->childAt(50, 130)->objectName(), QStringLiteral("shpLeft"));
-        QCOMPARE(window->childAt(30, 30)->objectName(), QStringLiteral("shpLeft"));  // imgLeft takes no clicks
+        QCOMPARE(window->childAt(30, 30)->objectName(),
+                 QStringLiteral("shpLeft"));  // imgLeft takes no clicks
     }
 
     void windowIsFixedGreyAndTitled() {
@@ -117,7 +121,9 @@ private slots:
         Seen seen;
         const auto window = MakeWindow(seen);
         const QImage shot = window->grab().toImage();
-        const auto at = [&](int x, int y) { return QColor(shot.pixel(x * shot.width() / 385, y * shot.height() / 137)); };
+        const auto at = [&](int x, int y) {
+            return QColor(shot.pixel(x * shot.width() / 385, y * shot.height() / 137));
+        };
         QCOMPARE(at(300, 80), QColor(128, 128, 128));
         QCOMPARE(at(100, 5), QColor(255, 255, 255));
         QCOMPARE(at(3, 103), QColor(128, 128, 128));   // band above the credit text
@@ -136,7 +142,10 @@ private slots:
         struct {
             const char* name;
             QString text;
-        } labels[] = {{"lblBoyName", "男生姓名:"}, {"lblGirlName", "女生姓名:"}, {"lblPresent", "by Tarvendel"}, {"lblBack", ""}};
+        } labels[] = {{"lblBoyName", "男生姓名:"},
+                      {"lblGirlName", "女生姓名:"},
+                      {"lblPresent", "by Tarvendel"},
+                      {"lblBack", ""}};
         for (const auto& l : labels) {
             const auto* label = Child<QLabel>(*window, l.name);
             QCOMPARE(label->text(), l.text);
@@ -150,8 +159,9 @@ private slots:
             QCOMPARE(font.pointSize(), 9);
             // Whatever family resolves must draw Chinese.
             const QString family = QFontInfo(font).family();
-            QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese),
-                     qPrintable(family));
+            QVERIFY2(
+                QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese),
+                qPrintable(family));
         }
         QVERIFY(!Child(*window, "lblPresent")->font().bold());
         QCOMPARE(Child<QLabel>(*window, "lblPresent")->alignment(), Qt::AlignCenter);
@@ -175,7 +185,8 @@ private slots:
         const auto window = MakeWindow(seen);
         QCOMPARE(window->txtBoyName()->nextInFocusChain(), window->txtGirlName());
         QCOMPARE(window->txtGirlName()->nextInFocusChain(), window->cmdCalc());
-        for (const char* label : {"lblBoyName", "lblGirlName", "lblBack", "lblPresent", "imgLeft"}) {
+        for (const char* label :
+             {"lblBoyName", "lblGirlName", "lblBack", "lblPresent", "imgLeft"}) {
             QCOMPARE(Child(*window, label)->focusPolicy(), Qt::NoFocus);
         }
     }
@@ -213,17 +224,24 @@ private slots:
         QTest::addColumn<int>("boxes");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
-        const QString merge = "合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.";
-        QTest::newRow("张三 李四") << "张三" << "李四" << 1
-                               << "缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."
-                               << int(BoxIcon::Information);
-        QTest::newRow("Romeo Juliet") << "Romeo" << "Juliet" << 1
-                                      << "缘分指数: 94%\r\n\r\n令人羡慕的缘分. 可要好好珍惜啊."
-                                      << int(BoxIcon::Information);
-        QTest::newRow("张三 Mary") << "张三" << "Mary" << 1 << merge << int(BoxIcon::Warning);
-        QTest::newRow("John Smith") << "John Smith" << "Mary" << 1 << merge << int(BoxIcon::Warning);
-        QTest::newRow("empty") << "" << "Mary" << 0 << "" << 0;
-        QTest::newRow("marks only") << "!!" << "？" << 0 << "" << 0;
+        const QString merge =
+            "合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.";
+        QTest::newRow("张三 李四")
+            << "张三"
+            << "李四" << 1 << "缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."
+            << int(BoxIcon::Information);
+        QTest::newRow("Romeo Juliet")
+            << "Romeo"
+            << "Juliet" << 1 << "缘分指数: 94%\r\n\r\n令人羡慕的缘分. 可要好好珍惜啊."
+            << int(BoxIcon::Information);
+        QTest::newRow("张三 Mary") << "张三"
+                                   << "Mary" << 1 << merge << int(BoxIcon::Warning);
+        QTest::newRow("John Smith") << "John Smith"
+                                    << "Mary" << 1 << merge << int(BoxIcon::Warning);
+        QTest::newRow("empty") << ""
+                               << "Mary" << 0 << "" << 0;
+        QTest::newRow("marks only") << "!!"
+                                    << "？" << 0 << "" << 0;
     }
     void calculateShowsOneBoxOfTheOutcome() {
         QFETCH(QString, boy);
@@ -240,8 +258,9 @@ private slots:
         if (boxes == 1) {
             QCOMPARE(Q(seen.boxes[0].text), text);
             QCOMPARE(int(seen.boxes[0].icon), icon);
-            QCOMPARE(Q(seen.boxes[0].title), icon == int(BoxIcon::Warning) ? QStringLiteral("出错啦...")
-                                                                            : QStringLiteral("缘分测试 - 测试结果"));
+            QCOMPARE(Q(seen.boxes[0].title), icon == int(BoxIcon::Warning)
+                                                 ? QStringLiteral("出错啦...")
+                                                 : QStringLiteral("缘分测试 - 测试结果"));
         }
         // A calculation never changes what the user typed.
         QCOMPARE(window->txtBoyName()->text(), boy);
@@ -332,7 +351,8 @@ private slots:
         const auto window = MakeWindow(seen, [](PinYinTable&) { return false; });
         QCOMPARE(int(seen.boxes.size()), 1);
         QCOMPARE(seen.boxes[0], InitErrorBox());
-        QCOMPARE(Q(seen.boxes[0].text), QStringLiteral("初始化出错了.\r\n请确认系统中有 Mircosoft Scripting Runtime."));
+        QCOMPARE(Q(seen.boxes[0].text),
+                 QStringLiteral("初始化出错了.\r\n请确认系统中有 Mircosoft Scripting Runtime."));
         QVERIFY(window->isVisible());
 
         window->txtBoyName()->setText("TOM");
@@ -370,8 +390,10 @@ private slots:
     }
     void messageBoxShowsLinesAndCopiesItsExactText() {
         QFETCH(int, which);
-        const MessageBox boxes[] = {ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求."), MergeErrorBox(), InitErrorBox()};
-        const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
+        const MessageBox boxes[] = {ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求."),
+                                    MergeErrorBox(), InitErrorBox()};
+        const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                           QMessageBox::Critical};
         const MessageBox& box = boxes[which];
         std::unique_ptr<QMessageBox> dialog(BuildMessageBox(nullptr, box));
         QCOMPARE(dialog->icon(), icons[which]);

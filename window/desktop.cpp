@@ -26,11 +26,11 @@ QMessageBox::Icon ToQtIcon(BoxIcon icon) {
 // QMessageBox's own Ctrl+C copies a framed dump of title, text and buttons;
 // what a user wants on the clipboard is the message.
 class CopyableMessageBox : public QMessageBox {
-public:
+  public:
     CopyableMessageBox(QWidget* parent, QString exactText)
         : QMessageBox(parent), exactText_(std::move(exactText)) {}
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             QGuiApplication::clipboard()->setText(exactText_);
@@ -40,7 +40,7 @@ protected:
         QMessageBox::keyPressEvent(event);
     }
 
-private:
+  private:
     QString exactText_;
 };
 

@@ -13,7 +13,7 @@ class QWidget;
 namespace yuanfen {
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // Shows box modally over parent and returns once the user has closed it.
@@ -25,7 +25,7 @@ public:
 
 // The real desktop: QMessageBox and QDesktopServices.
 class QtDesktop : public Desktop {
-public:
+  public:
     void ShowMessageBox(QWidget* parent, const MessageBox& box) override;
     void OpenUrl(const QUrl& url) override;
 };

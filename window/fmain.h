@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 
@@ -33,7 +32,7 @@ void MakeFlat(QPushButton* button);
 
 class FMain : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit FMain(std::unique_ptr<Desktop> desktop = std::make_unique<QtDesktop>(),
                    TableBuilder buildTable = {}, QWidget* parent = nullptr);
     ~FMain() override;
@@ -42,16 +41,16 @@ public:
     QLineEdit* txtGirlName() const { return txtGirlName_; }
     QPushButton* cmdCalc() const { return cmdCalc_; }
 
-public slots:
+  public slots:
     void cmdCalc_Click();
     void lblPresent_Click();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void Load(const TableBuilder& buildTable);
 
