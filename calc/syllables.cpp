@@ -6,7 +6,7 @@ namespace {
 
 // GB2312 orders its level-1 characters by pronunciation, so each syllable owns
 // the run of codes from its start code up to the next syllable's.
-// One line a group of initials.
+// Grouped by initial letter, a new line for each.
 // clang-format off
 constexpr std::array<Syllable, kSyllableCount> kSyllables{{
     {"a", -20319}, {"ai", -20317}, {"an", -20304}, {"ang", -20295}, {"ao", -20292},
