@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("yuanfen"));
+    // Lets Wayland compositors match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.yuanfen.Yuanfen"));
     yuanfen::FMain window;
     window.show();
     return app.exec();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
-# they are all there already. Purposes: build, window, test, fuzz.
+# they are all there already. Purposes: build, window, test, fuzz, bench, shots.
 # Usage: scripts/deps.sh PURPOSE...
 set -euo pipefail
 
@@ -11,6 +11,7 @@ packages_for() {
         test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool desktop-file-utils appstream dpkg-dev file ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         bench) echo libbenchmark-dev time ;;
+        shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         *) echo "deps.sh: unknown purpose $1" >&2; exit 2 ;;
     esac
 }

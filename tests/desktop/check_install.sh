@@ -70,19 +70,19 @@ icon_dirs_match() {
     [[ $any -eq 1 && $ok -eq 0 ]]
 }
 
+# Runs a command with its output indented under the check; leaves the output in $shown.
+shown=
 run_shown() {
-    local out status=0
-    out=$("$@" 2>&1) || status=$?
-    [[ -n "$out" ]] && sed 's/^/  /' <<<"$out"
+    local status=0
+    shown=$("$@" 2>&1) || status=$?
+    if [[ -n "$shown" ]]; then printf '%s\n' "$shown" | sed 's/^/  /'; fi
     return "$status"
 }
 
 desktop_valid() {
     have desktop-file-validate || return 1
-    local out status=0
-    out=$(desktop-file-validate "$prefix/$desktop_rel" 2>&1) || status=$?
-    [[ -n "$out" ]] && sed 's/^/  /' <<<"$out"
-    [[ $status -eq 0 ]] && ! grep -q 'error:' <<<"$out"
+    run_shown desktop-file-validate "$prefix/$desktop_rel" || return 1
+    ! grep -q 'error:' <<<"$shown"
 }
 
 metainfo_valid() {
@@ -112,6 +112,15 @@ launchable_installed() {
         { echo "  launchable '$launchable' is not installed" >&2; return 1; }
 }
 
+provided_installed() {
+    local binaries name
+    binaries=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$prefix/$metainfo_rel")
+    grep -qx yuanfen <<<"$binaries" || { echo "  the metainfo does not provide yuanfen" >&2; return 1; }
+    for name in $binaries; do
+        [[ -x "$prefix/bin/$name" ]] || { echo "  provided binary $name is not in bin/" >&2; return 1; }
+    done
+}
+
 cli_runs() {
     local out
     out=$("$prefix/bin/yuanfen-cli" --version 2>&1) || return 1
@@ -134,6 +143,7 @@ check "appstreamcli validate --no-net passes" metainfo_valid
 check "the desktop file's Exec is an installed program" exec_installed
 check "the desktop file's Icon is an installed icon" icon_installed
 check "the metainfo's launchable is the installed desktop file" launchable_installed
+check "the metainfo's provided binaries include yuanfen and are installed" provided_installed
 
 release=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$source_dir/data/$app_id.metainfo.xml" |
     head -n 1)
@@ -144,7 +154,7 @@ echo "== cpack -G DEB"
 deb_dir=$work/deb
 deb=
 if have cpack && have dpkg-deb &&
-    run_shown bash -c 'cd "$1" && cpack -G DEB -B "$2"' _ "$build" "$deb_dir"; then
+    run_shown cpack --config "$build/CPackConfig.cmake" -G DEB -B "$deb_dir"; then
     shopt -s nullglob
     debs=("$deb_dir"/*.deb)
     shopt -u nullglob

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Takes docs/window.png (the window as it opens) and docs/result.png (the
+# result box over the window after entering two names) on a virtual X screen,
+# so the pictures do not depend on the desktop they are taken from.
+# Usage: scripts/screenshot.sh [PROGRAM]     (default: build/bin/yuanfen)
+# Environment: SHOT_BOY, SHOT_GIRL (default TOM, MARY), SHOT_SCREEN (800x600x24).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+title='缘分测试'
+boy=${SHOT_BOY:-TOM}
+girl=${SHOT_GIRL:-MARY}
+screen=${SHOT_SCREEN:-800x600x24}
+
+if [[ -z "${SHOT_ON_XVFB:-}" ]]; then
+    program=${1:-build/bin/yuanfen}
+    if [[ $# -eq 0 && ! -x "$program" ]]; then
+        bash scripts/deps.sh build window
+        cmake -S . -B build
+        cmake --build build -j "$(nproc)"
+    fi
+    [[ -x "$program" ]] || { echo "screenshot.sh: no program at $program" >&2; exit 1; }
+    bash scripts/deps.sh shots
+    program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+    exec env SHOT_ON_XVFB=1 xvfb-run -a -s "-screen 0 $screen" bash "$0" "$program"
+fi
+
+# From here on we are inside xvfb-run, on a display of our own.
+program=$1
+mkdir -p docs
+scratch=$(mktemp -d)
+# Qt complains on every start without one, and a fresh one keeps runs apart.
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$program" &
+pid=$!
+cleanup() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Keeps the pointer off the window so no hover effect shows in the pictures.
+xdotool mousemove 0 0
+
+main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$title" | head -n 1) ||
+    { echo "screenshot.sh: no window titled $title appeared" >&2; exit 1; }
+
+# Grabs until two shots in a row agree, so a half-painted window is never kept.
+grab_settled() {
+    local out=$1
+    shift
+    local previous=$scratch/previous.png current=$scratch/current.png
+    import "$@" "$previous"
+    for _ in $(seq 1 40); do
+        sleep 0.25
+        import "$@" "$current"
+        if [[ "$(compare -metric AE "$previous" "$current" null: 2>&1 || true)" == 0 ]]; then
+            cp "$current" "$out"
+            return 0
+        fi
+        mv "$current" "$previous"
+    done
+    echo "screenshot.sh: $out never stopped changing" >&2
+    return 1
+}
+
+grab_settled docs/window.png -window "$main"
+echo "wrote docs/window.png"
+
+# There is no window manager to give focus, so it is set on the window directly.
+xdotool windowfocus --sync "$main"
+xdotool type --delay 60 "$boy"
+xdotool key Tab
+xdotool type --delay 60 "$girl"
+xdotool key Return
+
+# xdotool's search can answer with the root window itself, so it is left out too.
+root=$(xwininfo -root -int | sed -n 's/.*Window id: \([0-9]*\).*/\1/p')
+box=
+for _ in $(seq 1 80); do
+    box=$(xdotool search --onlyvisible --pid "$pid" --name '' | grep -vx -e "$main" -e "$root" | tail -n 1 || true)
+    [[ -n "$box" ]] && break
+    sleep 0.25
+done
+[[ -n "$box" ]] || { echo "screenshot.sh: no result box appeared after Enter" >&2; exit 1; }
+
+# The picture spans both windows, so the box is seen where it sits over the window.
+read -r left top right bottom < <(
+    for id in "$main" "$box"; do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        echo "$X $Y $((X + WIDTH)) $((Y + HEIGHT))"
+    done | awk 'NR == 1 { l = $1; t = $2; r = $3; b = $4 }
+                { if ($1 < l) l = $1; if ($2 < t) t = $2; if ($3 > r) r = $3; if ($4 > b) b = $4 }
+                END { print l, t, r, b }')
+grab_settled "$scratch/screen.png" -window root
+convert "$scratch/screen.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage docs/result.png
+echo "wrote docs/result.png"
