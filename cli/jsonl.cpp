@@ -64,6 +64,9 @@ LineResult HandleLine(std::string_view line, std::size_t number, const PinYinTab
         // Shielding moves bytes about, so a position is only given where it did not.
         if (shielded != line) return Bad(number, "not valid JSON");
         return Bad(number, "not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::out_of_range&) {
+        // Well-formed, but a number such as 1e400 fits no double.
+        return Bad(number, "not valid JSON (a number is out of range)");
     }
     if (!object.is_object()) return Bad(number, "not a JSON object");
 

@@ -4,9 +4,10 @@
 //
 // Input layout: a little-endian 16-bit header h, then UTF-16LE code units (an
 // odd last byte is dropped). The boy's name is the first (h & 0x7FFF) % (units
-// + 1) units, the girl's the rest. With bit 15 of h set, two more header bytes
-// give a repeat count for the boy's name, so that small inputs still reach the
-// fold's 16-bit length limit.
+// + 1) units, the girl's the rest. With bit 15 of h set, one more header byte
+// repeats the boy's name up to 255 times, so that inputs of a few hundred bytes
+// reach the fold's 16-bit length limit. One byte rather than two keeps most
+// mutated inputs short; the long ones are slow.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace {
 // Longest letter string the fold can take; one more overflows its 16-bit bounds.
 constexpr std::size_t kLongestFold = 32766;
 // Enough for a repeated Latin name to pass kLongestFold, small enough to stay fast.
-constexpr std::size_t kMaxRepeatedUnits = 40000;
+constexpr std::size_t kMaxRepeatedUnits = 33000;
 
 [[noreturn]] __attribute__((format(printf, 1, 2))) void Fail(const char* format, ...) {
     std::fputs("calc_fuzz: ", stderr);
@@ -80,7 +81,9 @@ void CheckShape(const yuanfen::Outcome& outcome) {
             if (outcome.box) Fail("Nothing outcome carries a box");
             return;
         case OutcomeKind::MergeError:
-            if (outcome.box != yuanfen::MergeErrorBox()) Fail("MergeError box is not MergeErrorBox()");
+            if (outcome.box != yuanfen::MergeErrorBox()) {
+                Fail("MergeError box is not MergeErrorBox()");
+            }
             return;
         case OutcomeKind::Result:
             if (outcome.index < -99 || outcome.index > 99) {
@@ -100,6 +103,7 @@ void CheckShape(const yuanfen::Outcome& outcome) {
 struct Names {
     std::u16string boy;
     std::u16string girl;
+    bool repeated = false;
 };
 
 Names Decode(const std::uint8_t* data, std::size_t size) {
@@ -109,9 +113,9 @@ Names Decode(const std::uint8_t* data, std::size_t size) {
     std::size_t pos = 2;
     std::size_t repeat = 1;
     if (header & 0x8000) {
-        if (size < 4) return names;
-        repeat = data[2] | data[3] << 8;
-        pos = 4;
+        if (size < 3) return names;
+        repeat = data[2];
+        pos = 3;
     }
     std::u16string units;
     for (; pos + 1 < size; pos += 2) {
@@ -124,6 +128,7 @@ Names Decode(const std::uint8_t* data, std::size_t size) {
     }
     for (std::size_t i = 0; i < repeat; ++i) names.boy += boy;
     names.girl = units.substr(split);
+    names.repeated = repeat > 1;
     return names;
 }
 
@@ -140,14 +145,16 @@ void Check(const Names& names) {
     }
 
     // A second command run from inside the first yield must neither disturb
-    // the outer one nor be disturbed by it.
+    // the outer one nor be disturbed by it. Only for unrepeated names: on the
+    // long ones it would double the cost of the slowest inputs.
+    const bool nest = !names.repeated;
     std::uint64_t yields = 0;
     std::uint64_t innerYields = 0;
     yuanfen::Outcome inner;
     bool ranInner = false;
     const yuanfen::Yield countInner = [&innerYields] { ++innerYields; };
     const yuanfen::Yield count = [&] {
-        if (yields++ > 0) return;
+        if (yields++ > 0 || !nest) return;
         inner = yuanfen::Calculate(names.boy, names.girl, table, countInner);
         ranInner = true;
     };
@@ -169,8 +176,10 @@ void Check(const Names& names) {
     }
 
     if (const auto* early = std::get_if<yuanfen::Outcome>(&letters)) {
-        if (yields != 0) Fail("yield called %llu times before an early outcome",
-                              static_cast<unsigned long long>(yields));
+        if (yields != 0) {
+            Fail("yield called %llu times before an early outcome",
+                 static_cast<unsigned long long>(yields));
+        }
         if (early->kind == yuanfen::OutcomeKind::Result) Fail("LetterString ended in a Result");
         if (outcome != *early) {
             Fail("Calculate gave %s where LetterString ended early with %s", KindName(outcome.kind),

@@ -1,8 +1,7 @@
 // Fuzz target for the --jsonl batch mode: any bytes, cut into lines, must give
-// one well-formed JSON line per input line, and streaming the whole input must
-// give the same bytes as handling its lines one by one.
-#include <nlohmann/json.hpp>
-
+// one well-formed JSON line per input line; a line rendered through the run's
+// shared outcome lines must read as one rendered afresh, and streaming the
+// whole input must give the same bytes as handling its lines one by one.
 #include <algorithm>
 #include <cstdarg>
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,14 +38,24 @@ const yuanfen::PinYinTable& Table() {
     return table;
 }
 
+// An output line for a message, without its line feed.
+std::string Shown(const std::string& out) {
+    return out.ends_with('\n') ? out.substr(0, out.size() - 1) : out;
+}
+
 void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
-    const std::string& out = result.output;
-    if (out.empty() || out.back() != '\n') Fail("line %zu: output does not end in a newline", number);
-    if (out.find('\n') != out.size() - 1) Fail("line %zu: output holds more than one line", number);
+    const std::string& raw = result.output;
+    if (raw.empty() || raw.back() != '\n') {
+        Fail("line %zu: output does not end in a newline: %s", number, raw.c_str());
+    }
+    const std::string out = Shown(raw);
+    if (out.find('\n') != std::string::npos) {
+        Fail("line %zu: output holds more than one line: %s", number, out.c_str());
+    }
 
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(std::string_view(out).substr(0, out.size() - 1));
+        json = nlohmann::json::parse(out);
     } catch (const std::exception& e) {
         Fail("line %zu: output is not valid JSON (%s): %s", number, e.what(), out.c_str());
     }
@@ -114,19 +124,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string expected;
     bool allGood = true;
+    yuanfen::cli::OutcomeLines shared;
     std::size_t number = 1;
     // Like the reader: a final line feed ends the last line rather than starting one.
     for (std::size_t begin = 0; begin < input.size(); ++number) {
         const std::size_t end = std::min(input.find('\n', begin), input.size());
+        const std::string_view line = input.substr(begin, end - begin);
         yuanfen::cli::LineResult result;
+        yuanfen::cli::LineResult fresh;
         try {
-            result = yuanfen::cli::HandleLine(input.substr(begin, end - begin), number, Table());
+            result = yuanfen::cli::HandleLine(line, number, Table(), shared);
+            yuanfen::cli::OutcomeLines own;
+            fresh = yuanfen::cli::HandleLine(line, number, Table(), own);
         } catch (const std::exception& e) {
             Fail("line %zu: HandleLine threw: %s", number, e.what());
         } catch (...) {
             Fail("line %zu: HandleLine threw a non-exception", number);
         }
         CheckOutput(result, number);
+        if (result.output != fresh.output || result.ok != fresh.ok) {
+            Fail("line %zu: shared outcome lines gave %s where fresh ones gave %s", number,
+                 Shown(result.output).c_str(), Shown(fresh.output).c_str());
+        }
         expected += result.output;
         allGood = allGood && result.ok;
         begin = end + 1;
@@ -134,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto [streamed, good] = Stream(input);
     if (streamed != expected) Fail("RunJsonl output differs from line-by-line handling");
-    if (good != allGood) Fail("RunJsonl says %s, the lines say %s", good ? "good" : "bad",
-                              allGood ? "good" : "bad");
+    if (good != allGood) {
+        Fail("RunJsonl says %s, the lines say %s", good ? "good" : "bad", allGood ? "good" : "bad");
+    }
     return 0;
 }

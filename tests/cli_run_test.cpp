@@ -118,11 +118,13 @@ TEST(CliRun, JsonlAnswersEveryLineInOrderAndFlagsBadOnes) {
         "{\"boy\":\"\xff\",\"girl\":\"A\"}\n"
         "\n"
         "{\"girl\":\"MARY\",\"boy\":\"TOM\",\"note\":1}\r\n"
-        "{\"boy\":\"!!\",\"girl\":\"A\"}";
+        "{\"boy\":\"!!\",\"girl\":\"A\"}\n"
+        "{\"boy\":\"TOM\",\"girl\":-1e400}\n"
+        "1e400";
     const CliResult run = Cli({"--jsonl"}, input);
     EXPECT_EQ(run.status, 1);
     const auto lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0]["index"], 9);
     EXPECT_EQ(lines[1], (nlohmann::json{{"error", "line 2: not valid JSON (at byte 2)"}}));
     EXPECT_EQ(lines[2], (nlohmann::json{{"error", "line 3: missing field \"girl\""}}));
@@ -132,6 +134,8 @@ TEST(CliRun, JsonlAnswersEveryLineInOrderAndFlagsBadOnes) {
     EXPECT_EQ(lines[6], (nlohmann::json{{"error", "line 7: empty line"}}));
     EXPECT_EQ(lines[7]["index"], 14);
     EXPECT_EQ(lines[8], (nlohmann::json{{"outcome", "none"}}));
+    EXPECT_EQ(lines[9], (nlohmann::json{{"error", "line 10: not valid JSON (a number is out of range)"}}));
+    EXPECT_EQ(lines[10], (nlohmann::json{{"error", "line 11: not valid JSON (a number is out of range)"}}));
 
     const CliResult good = Cli({"--jsonl"}, "{\"boy\":\"A\",\"girl\":\"B\"}\n");
     EXPECT_EQ(good.status, 0);
