@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Builds a Release of the core benchmarks and the command line into
+# build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
+# pairs, and prints every figure in one table. Ratios come from this run only.
+# Usage: bash bench/run.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-bench
+data=$build/data
+
+bash "$root/scripts/deps.sh" build window bench shots
+
+cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
+    yuanfen_floor_window yuanfen_first_map yuanfen_long_calc >/dev/null
+program() { sed -n "s/^$1=//p" "$build/programs.env"; }
+bench=$(program bench)
+cli=$(program cli)
+yuanfen=$(program yuanfen)
+floor=$(program floor)
+first_map=$(program first_map)
+long_calc=$(program long_calc)
+mkdir -p "$data"
+
+# --- core benchmarks -------------------------------------------------------
+
+# Medians of a few repetitions, so one disturbed repetition does not set a figure.
+"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$data/bench.json" --benchmark_out_format=json >"$data/bench.txt" 2>&1
+if grep -q '"error_occurred": true' "$data/bench.json"; then
+    echo "bench/run.sh: a benchmark failed, see $data/bench.txt" >&2
+    exit 1
+fi
+
+# Median nanoseconds per iteration of the named benchmark, from the JSON report.
+bench_ns() {
+    awk -v want="$1" '
+        /"name":/ { name = $2; gsub(/[",]/, "", name); sub(/_median$/, "", name) }
+        name == want && /"real_time":/ { time = $2; gsub(/,/, "", time) }
+        name == want && /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit) }
+        END {
+            if (time == "") exit 1
+            scale = unit == "us" ? 1e3 : unit == "ms" ? 1e6 : unit == "s" ? 1e9 : 1
+            printf "%.1f\n", time * scale
+        }' "$data/bench.json"
+}
+
+figure_ns() {
+    bench_ns "$1" || { echo "bench/run.sh: no figure for $1, see $data/bench.txt" >&2; exit 1; }
+}
+chinese_ns=$(figure_ns BM_ChinesePair)
+latin_ns=$(figure_ns BM_LatinPair)
+longest_ns=$(figure_ns BM_LongestFold)
+
+# --- yuanfen-cli --jsonl ---------------------------------------------------
+
+# pairs N: N input lines, Chinese and Latin pairs by turns, every one a result.
+pairs() {
+    awk -v n="$1" 'BEGIN {
+        ns = split("张 王 李 赵 刘 陈 杨 黄 周 吴 梁 祝 许 白", family, " ")
+        ng = split("伟 芳 娜 敏 静 丽 强 磊 军 洋 山伯 英台 三 四 小明 小红", given, " ")
+        nb = split("TOM JACK Romeo Harry Tristan Orpheus John Paul Peter David", boys, " ")
+        nw = split("MARY ROSE Juliet Sally Isolde Eurydice Anna Lucy Emma Alice", girls, " ")
+        for (i = 0; i < n; i++) {
+            if (i % 2)
+                printf "{\"boy\":\"%s\",\"girl\":\"%s\"}\n", boys[i % nb + 1], girls[int(i / nb) % nw + 1]
+            else
+                printf "{\"boy\":\"%s%s\",\"girl\":\"%s%s\"}\n", family[i % ns + 1],
+                    given[int(i / ns) % ng + 1], family[int(i / 7) % ns + 1], given[int(i / 3) % ng + 1]
+        }
+    }'
+}
+
+# run_jsonl N: runs the batch on N lines; sets seconds and rss_kb.
+run_jsonl() {
+    local n=$1 input=$data/pairs-$1.jsonl output=$data/out-$1.jsonl report=$data/time-$1.txt
+    pairs "$n" >"$input"
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -v -o "$report" "$cli" --jsonl <"$input" >"$output"
+    end=$(date +%s%N)
+    local results
+    results=$(grep -c '"outcome":"result"' "$output" || true)
+    if [[ $results -ne $n ]]; then
+        echo "bench/run.sh: $n lines gave $results results, see $output" >&2
+        exit 1
+    fi
+    seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+    rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$report")
+}
+
+run_jsonl 100000
+small_seconds=$seconds small_rss=$rss_kb
+run_jsonl 1000000
+large_seconds=$seconds large_rss=$rss_kb
+
+# --- the table -------------------------------------------------------------
+
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+# Labels stay ASCII: printf pads by bytes, not by columns on screen.
+row() { printf '%-38s %14s %18s\n' "$1" "$2" "${3:-}"; }
+
+# --- the window --------------------------------------------------------------
+
+# On a display of its own, the window and the floor (a bare Qt window with the
+# same texts) start by turns, so both see the same load on this machine.
+window_figures() {
+    local runs=15 out=$data/startup.txt
+    : >"$out"
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        export XDG_RUNTIME_DIR=$(mktemp -d)
+        for i in $(seq '"$runs"'); do
+            echo "window $("$1" 500 "$2")"
+            echo "floor $("$1" 500 "$3")"
+        done
+        echo "long $("$4")"' _ "$first_map" "$yuanfen" "$floor" "$long_calc" >"$out" 2>"$data/startup.err" || {
+        echo "bench/run.sh: window figures failed, see $data/startup.err" >&2
+        exit 1
+    }
+}
+
+# median KIND COLUMN: the median of one column of the start-up runs.
+median() {
+    awk -v kind="$1" -v col="$2" '$1 == kind { print $(col + 1) }' "$data/startup.txt" |
+        sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+window_figures
+window_ms=$(median window 1) floor_ms=$(median floor 1)
+window_kb=$(median window 2) floor_kb=$(median floor 2)
+read -r long_ms bare_ms answer_ms ticks gap_ms < <(awk '$1 == "long" { print $2, $3, $4, $5, $6 }' "$data/startup.txt")
+
+window_rows() {
+    row "window start-up to first map (median)" "$(calc '%.1f ms' "$window_ms")"
+    row "  floor: bare Qt window, same texts" "$(calc '%.1f ms' "$floor_ms")"
+    row "  window / floor start-up" "$(calc '%.2fx' "$window_ms / $floor_ms")" "goal <= 1.10x"
+    row "window memory at idle (median RSS)" "$(calc '%.1f MiB' "$window_kb / 1024")"
+    row "  floor memory at idle" "$(calc '%.1f MiB' "$floor_kb / 1024")"
+    row "  window / floor memory" "$(calc '%.2fx' "$window_kb / $floor_kb")" "goal <= 1.10x"
+    row "longest calculation in the window" "$(calc '%.1f ms' "$long_ms")" "32766 letters"
+    row "  same fold with no yield" "$(calc '%.1f ms' "$bare_ms")"
+    row "  in window / no yield" "$(calc '%.1fx' "$long_ms / $bare_ms")"
+    row "  queued event answered after" "$(calc '%.2f ms' "$answer_ms")"
+    row "  5 ms timer: ticks, longest gap" "$ticks" "$(calc '%.1f ms' "$gap_ms")"
+}
+
+row "figure" "value" "rate"
+row "Chinese pair, one calculation" "$(calc '%.0f ns' "$chinese_ns")" \
+    "$(calc '%.0f calc/s' "1e9 / $chinese_ns")"
+row "Latin pair, one calculation" "$(calc '%.0f ns' "$latin_ns")" \
+    "$(calc '%.0f calc/s' "1e9 / $latin_ns")"
+row "  Chinese / Latin pair cost" "$(calc '%.2fx' "$chinese_ns / $latin_ns")"
+row "Longest fold (16383 A + 16383 B)" "$(calc '%.3f ms' "$longest_ns / 1e6")" \
+    "$(calc '%.0f calc/s' "1e9 / $longest_ns")"
+row "  longest fold / Latin pair cost" "$(calc '%.0fx' "$longest_ns / $latin_ns")"
+row "yuanfen-cli --jsonl, 100,000 lines" "$small_seconds s" \
+    "$(calc '%.0f lines/s' "100000 / $small_seconds")"
+row "yuanfen-cli --jsonl, 1,000,000 lines" "$large_seconds s" \
+    "$(calc '%.0f lines/s' "1000000 / $large_seconds")"
+row "  peak RSS, 100,000 lines" "$(calc '%.1f MiB' "$small_rss / 1024")"
+row "  peak RSS, 1,000,000 lines" "$(calc '%.1f MiB' "$large_rss / 1024")"
+row "  peak RSS 1,000,000 / 100,000 lines" "$(calc '%.2fx' "$large_rss / $small_rss")"
+window_rows
+echo "(benchmark details: $data/bench.txt)"
