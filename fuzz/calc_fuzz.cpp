@@ -8,7 +8,6 @@
 // repeats the boy's name up to 255 times, so that inputs of a few hundred bytes
 // reach the fold's 16-bit length limit. One byte rather than two keeps most
 // mutated inputs short; the long ones are slow.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "calc/index.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
+#include "fuzz/fail.h"
 
 namespace {
 
@@ -29,15 +29,7 @@ constexpr std::size_t kLongestFold = 32766;
 // Enough for a repeated Latin name to pass kLongestFold, small enough to stay fast.
 constexpr std::size_t kMaxRepeatedUnits = 33000;
 
-[[noreturn]] __attribute__((format(printf, 1, 2))) void Fail(const char* format, ...) {
-    std::fputs("calc_fuzz: ", stderr);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    std::abort();
-}
+constexpr const char* kTarget = "calc_fuzz";
 
 const char* KindName(yuanfen::OutcomeKind kind) {
     switch (kind) {
@@ -68,7 +60,8 @@ std::uint64_t ExpectedYields(std::size_t n) {
 const yuanfen::PinYinTable& Table() {
     static const yuanfen::PinYinTable table = [] {
         yuanfen::PinYinTable built;
-        if (!yuanfen::InitPinYinTable(built)) Fail("the built-in syllable table failed to build");
+        if (!yuanfen::InitPinYinTable(built))
+            Fail(kTarget, "the built-in syllable table failed to build");
         return built;
     }();
     return table;
@@ -78,26 +71,26 @@ void CheckShape(const yuanfen::Outcome& outcome) {
     using yuanfen::OutcomeKind;
     switch (outcome.kind) {
         case OutcomeKind::Nothing:
-            if (outcome.box) Fail("Nothing outcome carries a box");
+            if (outcome.box) Fail(kTarget, "Nothing outcome carries a box");
             return;
         case OutcomeKind::MergeError:
             if (outcome.box != yuanfen::MergeErrorBox()) {
-                Fail("MergeError box is not MergeErrorBox()");
+                Fail(kTarget, "MergeError box is not MergeErrorBox()");
             }
             return;
         case OutcomeKind::Result:
             if (outcome.index < -99 || outcome.index > 99) {
-                Fail("Result index %d outside -99..99", outcome.index);
+                Fail(kTarget, "Result index %d outside -99..99", outcome.index);
             }
             if (outcome.verdict != yuanfen::Verdict(outcome.index)) {
-                Fail("Result verdict is not Verdict(%d)", outcome.index);
+                Fail(kTarget, "Result verdict is not Verdict(%d)", outcome.index);
             }
             if (outcome.box != yuanfen::ResultBox(outcome.index, outcome.verdict)) {
-                Fail("Result box is not ResultBox(%d, verdict)", outcome.index);
+                Fail(kTarget, "Result box is not ResultBox(%d, verdict)", outcome.index);
             }
             return;
     }
-    Fail("outcome kind %d is none of the three", static_cast<int>(outcome.kind));
+    Fail(kTarget, "outcome kind %d is none of the three", static_cast<int>(outcome.kind));
 }
 
 struct Names {
@@ -139,9 +132,9 @@ void Check(const Names& names) {
     try {
         letters = yuanfen::LetterString(names.boy, names.girl, table);
     } catch (const std::exception& e) {
-        Fail("LetterString threw: %s", e.what());
+        Fail(kTarget, "LetterString threw: %s", e.what());
     } catch (...) {
-        Fail("LetterString threw a non-exception");
+        Fail(kTarget, "LetterString threw a non-exception");
     }
 
     // A second command run from inside the first yield must neither disturb
@@ -163,27 +156,29 @@ void Check(const Names& names) {
     try {
         outcome = yuanfen::Calculate(names.boy, names.girl, table, count);
     } catch (const std::exception& e) {
-        Fail("Calculate threw: %s", e.what());
+        Fail(kTarget, "Calculate threw: %s", e.what());
     } catch (...) {
-        Fail("Calculate threw a non-exception");
+        Fail(kTarget, "Calculate threw a non-exception");
     }
 
     CheckShape(outcome);
     if (ranInner && (inner != outcome || innerYields != yields)) {
-        Fail("a Calculate nested in a yield gave %s after %llu yields, the outer one %s after %llu",
+        Fail(kTarget,
+             "a Calculate nested in a yield gave %s after %llu yields, the outer one %s after %llu",
              KindName(inner.kind), static_cast<unsigned long long>(innerYields),
              KindName(outcome.kind), static_cast<unsigned long long>(yields));
     }
 
     if (const auto* early = std::get_if<yuanfen::Outcome>(&letters)) {
         if (yields != 0) {
-            Fail("yield called %llu times before an early outcome",
+            Fail(kTarget, "yield called %llu times before an early outcome",
                  static_cast<unsigned long long>(yields));
         }
-        if (early->kind == yuanfen::OutcomeKind::Result) Fail("LetterString ended in a Result");
+        if (early->kind == yuanfen::OutcomeKind::Result)
+            Fail(kTarget, "LetterString ended in a Result");
         if (outcome != *early) {
-            Fail("Calculate gave %s where LetterString ended early with %s", KindName(outcome.kind),
-                 KindName(early->kind));
+            Fail(kTarget, "Calculate gave %s where LetterString ended early with %s",
+                 KindName(outcome.kind), KindName(early->kind));
         }
         return;
     }
@@ -191,13 +186,13 @@ void Check(const Names& names) {
     const std::size_t n = std::get<std::u16string>(letters).size();
     if (n == 0 || n > kLongestFold) {
         if (outcome.kind != yuanfen::OutcomeKind::MergeError) {
-            Fail("%zu letters gave %s, not MergeError", n, KindName(outcome.kind));
+            Fail(kTarget, "%zu letters gave %s, not MergeError", n, KindName(outcome.kind));
         }
         return;
     }
-    if (outcome.kind == yuanfen::OutcomeKind::Nothing) Fail("%zu letters gave Nothing", n);
+    if (outcome.kind == yuanfen::OutcomeKind::Nothing) Fail(kTarget, "%zu letters gave Nothing", n);
     if (yields != ExpectedYields(n)) {
-        Fail("%zu letters gave %llu yields, not %llu (outcome %s)", n,
+        Fail(kTarget, "%zu letters gave %llu yields, not %llu (outcome %s)", n,
              static_cast<unsigned long long>(yields),
              static_cast<unsigned long long>(ExpectedYields(n)), KindName(outcome.kind));
     }

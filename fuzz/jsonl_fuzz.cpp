@@ -3,7 +3,6 @@
 // shared outcome lines must read as one rendered afresh, and streaming the
 // whole input must give the same bytes as handling its lines one by one.
 #include <algorithm>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,23 +15,17 @@
 
 #include "calc/pinyin.h"
 #include "cli/jsonl.h"
+#include "fuzz/fail.h"
 
 namespace {
 
-[[noreturn]] __attribute__((format(printf, 1, 2))) void Fail(const char* format, ...) {
-    std::fputs("jsonl_fuzz: ", stderr);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    std::abort();
-}
+constexpr const char* kTarget = "jsonl_fuzz";
 
 const yuanfen::PinYinTable& Table() {
     static const yuanfen::PinYinTable table = [] {
         yuanfen::PinYinTable built;
-        if (!yuanfen::InitPinYinTable(built)) Fail("the built-in syllable table failed to build");
+        if (!yuanfen::InitPinYinTable(built))
+            Fail(kTarget, "the built-in syllable table failed to build");
         return built;
     }();
     return table;
@@ -46,51 +39,55 @@ std::string Shown(const std::string& out) {
 void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
     const std::string& raw = result.output;
     if (raw.empty() || raw.back() != '\n') {
-        Fail("line %zu: output does not end in a newline: %s", number, raw.c_str());
+        Fail(kTarget, "line %zu: output does not end in a newline: %s", number, raw.c_str());
     }
     const std::string out = Shown(raw);
     if (out.find('\n') != std::string::npos) {
-        Fail("line %zu: output holds more than one line: %s", number, out.c_str());
+        Fail(kTarget, "line %zu: output holds more than one line: %s", number, out.c_str());
     }
 
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(out);
     } catch (const std::exception& e) {
-        Fail("line %zu: output is not valid JSON (%s): %s", number, e.what(), out.c_str());
+        Fail(kTarget, "line %zu: output is not valid JSON (%s): %s", number, e.what(), out.c_str());
     }
-    if (!json.is_object()) Fail("line %zu: output is not a JSON object: %s", number, out.c_str());
+    if (!json.is_object())
+        Fail(kTarget, "line %zu: output is not a JSON object: %s", number, out.c_str());
 
     const bool hasError = json.contains("error");
     const bool hasOutcome = json.contains("outcome");
     if (hasError == hasOutcome) {
-        Fail("line %zu: output needs exactly one of \"error\" and \"outcome\": %s", number,
+        Fail(kTarget, "line %zu: output needs exactly one of \"error\" and \"outcome\": %s", number,
              out.c_str());
     }
     if (hasError) {
-        if (result.ok) Fail("line %zu: an error output marked ok: %s", number, out.c_str());
+        if (result.ok)
+            Fail(kTarget, "line %zu: an error output marked ok: %s", number, out.c_str());
         const std::string prefix = "line " + std::to_string(number) + ": ";
         const auto& error = json["error"];
         if (!error.is_string() || !error.get_ref<const std::string&>().starts_with(prefix)) {
-            Fail("line %zu: error does not start with \"%s\": %s", number, prefix.c_str(),
+            Fail(kTarget, "line %zu: error does not start with \"%s\": %s", number, prefix.c_str(),
                  out.c_str());
         }
         return;
     }
-    if (!result.ok) Fail("line %zu: an outcome output marked not ok: %s", number, out.c_str());
+    if (!result.ok)
+        Fail(kTarget, "line %zu: an outcome output marked not ok: %s", number, out.c_str());
     const auto& outcome = json["outcome"];
     if (outcome == "result") {
         const auto index = json.find("index");
         if (index == json.end() || !index->is_number_integer() || *index < -99 || *index > 99) {
-            Fail("line %zu: result without an index in -99..99: %s", number, out.c_str());
+            Fail(kTarget, "line %zu: result without an index in -99..99: %s", number, out.c_str());
         }
         if (!json.contains("verdict") || !json["verdict"].is_string()) {
-            Fail("line %zu: result without a verdict: %s", number, out.c_str());
+            Fail(kTarget, "line %zu: result without a verdict: %s", number, out.c_str());
         }
     } else if (outcome == "none" || outcome == "merge-error") {
-        if (json.contains("index")) Fail("line %zu: %s with an index", number, out.c_str());
+        if (json.contains("index"))
+            Fail(kTarget, "line %zu: %s with an index", number, out.c_str());
     } else {
-        Fail("line %zu: unknown outcome: %s", number, out.c_str());
+        Fail(kTarget, "line %zu: unknown outcome: %s", number, out.c_str());
     }
 }
 
@@ -100,14 +97,14 @@ std::pair<std::string, bool> Stream(std::string_view input) {
     char* buffer = nullptr;
     std::size_t length = 0;
     std::FILE* out = open_memstream(&buffer, &length);
-    if (in == nullptr || out == nullptr) Fail("cannot open memory streams");
+    if (in == nullptr || out == nullptr) Fail(kTarget, "cannot open memory streams");
     bool good = false;
     try {
         good = yuanfen::cli::RunJsonl(in, out, Table());
     } catch (const std::exception& e) {
-        Fail("RunJsonl threw: %s", e.what());
+        Fail(kTarget, "RunJsonl threw: %s", e.what());
     } catch (...) {
-        Fail("RunJsonl threw a non-exception");
+        Fail(kTarget, "RunJsonl threw a non-exception");
     }
     std::fclose(in);
     std::fclose(out);
@@ -137,13 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             yuanfen::cli::OutcomeLines own;
             fresh = yuanfen::cli::HandleLine(line, number, Table(), own);
         } catch (const std::exception& e) {
-            Fail("line %zu: HandleLine threw: %s", number, e.what());
+            Fail(kTarget, "line %zu: HandleLine threw: %s", number, e.what());
         } catch (...) {
-            Fail("line %zu: HandleLine threw a non-exception", number);
+            Fail(kTarget, "line %zu: HandleLine threw a non-exception", number);
         }
         CheckOutput(result, number);
         if (result.output != fresh.output || result.ok != fresh.ok) {
-            Fail("line %zu: shared outcome lines gave %s where fresh ones gave %s", number,
+            Fail(kTarget, "line %zu: shared outcome lines gave %s where fresh ones gave %s", number,
                  Shown(result.output).c_str(), Shown(fresh.output).c_str());
         }
         expected += result.output;
@@ -152,9 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto [streamed, good] = Stream(input);
-    if (streamed != expected) Fail("RunJsonl output differs from line-by-line handling");
+    if (streamed != expected) Fail(kTarget, "RunJsonl output differs from line-by-line handling");
     if (good != allGood) {
-        Fail("RunJsonl says %s, the lines say %s", good ? "good" : "bad", allGood ? "good" : "bad");
+        Fail(kTarget, "RunJsonl says %s, the lines say %s", good ? "good" : "bad",
+             allGood ? "good" : "bad");
     }
     return 0;
 }
