@@ -60,8 +60,11 @@ QMessageBox* BuildMessageBox(QWidget* parent, const MessageBox& box) {
 }
 
 void QtDesktop::ShowMessageBox(QWidget* parent, const MessageBox& box) {
-    // The parent may go while the box is open; the box then goes with it.
-    QPointer<QMessageBox> dialog = BuildMessageBox(parent, box);
+    // A box shown before its window (the start-up error) would be placed over
+    // a window that is not there yet; without a parent it is centred on screen.
+    QWidget* owner = parent && parent->isVisible() ? parent : nullptr;
+    // The owner may go while the box is open; the box then goes with it.
+    QPointer<QMessageBox> dialog = BuildMessageBox(owner, box);
     dialog->exec();
     delete dialog.data();
 }
