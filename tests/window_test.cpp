@@ -121,6 +121,8 @@ class WindowTest : public QObject {
         Seen seen;
         const auto window = MakeWindow(seen);
         const QImage shot = window->grab().toImage();
+        // On a high-DPI screen the same layout is drawn with more pixels.
+        QCOMPARE(shot.size(), QSize(385, 137) * window->devicePixelRatio());
         const auto at = [&](int x, int y) {
             return QColor(shot.pixel(x * shot.width() / 385, y * shot.height() / 137));
         };
