@@ -11,18 +11,18 @@ namespace {
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    using namespace yuanfen;
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const auto parsed = cli::ParseArgs(args);
-    if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
-        std::fprintf(stderr, "yuanfen-cli: %s\n", error->message.c_str());
-        return 2;
+// What the work's own outcome says, unless the output could not be written:
+// a full disk must not pass for a finished run.
+int Finish(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("yuanfen-cli: cannot write the output\n", stderr);
+        return 1;
     }
-    const auto& request = std::get<cli::Request>(parsed);
+    return status;
+}
 
+int Run(const yuanfen::cli::Request& request) {
+    using namespace yuanfen;
     switch (request.mode) {
         case cli::Mode::Help:
             Print(cli::HelpText());
@@ -44,5 +44,17 @@ int main(int argc, char** argv) {
     const Outcome outcome = Calculate(request.boy, request.girl, table);
     Print(request.mode == cli::Mode::Json ? cli::JsonLine(cli::OutcomeJson(outcome))
                                           : cli::PlainText(outcome));
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto parsed = yuanfen::cli::ParseArgs(args);
+    if (const auto* error = std::get_if<yuanfen::cli::UsageError>(&parsed)) {
+        std::fprintf(stderr, "yuanfen-cli: %s\n", error->message.c_str());
+        return 2;
+    }
+    return Finish(Run(std::get<yuanfen::cli::Request>(parsed)));
 }

@@ -30,7 +30,8 @@ std::string Slurp(const std::filesystem::path& path) {
     return s.str();
 }
 
-CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
+CliResult Cli(std::vector<std::string> args, const std::string& input = "",
+              const char* outPath = nullptr) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("yuanfen-cli-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -40,7 +41,8 @@ CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 1, outPath ? outPath : out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     args.insert(args.begin(), YUANFEN_CLI);
     std::vector<char*> argv;
@@ -134,8 +136,10 @@ TEST(CliRun, JsonlAnswersEveryLineInOrderAndFlagsBadOnes) {
     EXPECT_EQ(lines[6], (nlohmann::json{{"error", "line 7: empty line"}}));
     EXPECT_EQ(lines[7]["index"], 14);
     EXPECT_EQ(lines[8], (nlohmann::json{{"outcome", "none"}}));
-    EXPECT_EQ(lines[9], (nlohmann::json{{"error", "line 10: not valid JSON (a number is out of range)"}}));
-    EXPECT_EQ(lines[10], (nlohmann::json{{"error", "line 11: not valid JSON (a number is out of range)"}}));
+    EXPECT_EQ(lines[9],
+              (nlohmann::json{{"error", "line 10: not valid JSON (a number is out of range)"}}));
+    EXPECT_EQ(lines[10],
+              (nlohmann::json{{"error", "line 11: not valid JSON (a number is out of range)"}}));
 
     const CliResult good = Cli({"--jsonl"}, "{\"boy\":\"A\",\"girl\":\"B\"}\n");
     EXPECT_EQ(good.status, 0);
@@ -188,6 +192,14 @@ TEST(CliRun, UsageErrorsSayWhatIsWrongOnOneLine) {
         EXPECT_EQ(run.status, 2) << c.err;
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CliRun, AnOutputThatCannotBeWrittenIsAFailure) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"张三", "李四"}, {"--jsonl"}}) {
+        const CliResult run = Cli(args, "{\"boy\":\"A\",\"girl\":\"B\"}\n", "/dev/full");
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.err, "yuanfen-cli: cannot write the output\n");
     }
 }
 
