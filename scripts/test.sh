@@ -8,12 +8,22 @@ cd "$(dirname "$0")/.."
 
 quick=false
 [[ "${1:-}" == --quick ]] && quick=true
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# How many tests a ctest run in log $1 passed; it only gets here if all did.
+ran() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
 
 bash scripts/deps.sh build window test
 cmake -S . -B build -DYUANFEN_WERROR=ON
 cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)"
-$quick && exit 0
+ctest --test-dir build --output-on-failure -j "$(nproc)" | tee "$logs/plain"
+passed=$(ran "$logs/plain")
 
-bash scripts/sanitize.sh
-bash fuzz/run.sh 60
+if ! $quick; then
+    bash scripts/sanitize.sh | tee "$logs/sanitized"
+    passed=$((passed + $(ran "$logs/sanitized")))
+    bash fuzz/run.sh 60 | tee "$logs/fuzz"
+    passed=$((passed + $(grep -c ': ok,' "$logs/fuzz")))
+fi
+echo "all tests: $passed passed, 0 failed"
