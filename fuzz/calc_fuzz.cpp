@@ -20,7 +20,7 @@
 #include "calc/index.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
-#include "fuzz/fail.h"
+#include "fuzz/harness.h"
 
 namespace {
 
@@ -55,16 +55,6 @@ std::uint64_t ExpectedYields(std::size_t n) {
         upper /= 2;
     }
     return yields;
-}
-
-const yuanfen::PinYinTable& Table() {
-    static const yuanfen::PinYinTable table = [] {
-        yuanfen::PinYinTable built;
-        if (!yuanfen::InitPinYinTable(built))
-            Fail(kTarget, "the built-in syllable table failed to build");
-        return built;
-    }();
-    return table;
 }
 
 void CheckShape(const yuanfen::Outcome& outcome) {
@@ -126,7 +116,7 @@ Names Decode(const std::uint8_t* data, std::size_t size) {
 }
 
 void Check(const Names& names) {
-    const auto& table = Table();
+    const auto& table = BuiltInTable(kTarget);
 
     std::variant<std::u16string, yuanfen::Outcome> letters;
     try {

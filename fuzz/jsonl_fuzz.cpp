@@ -15,21 +15,11 @@
 
 #include "calc/pinyin.h"
 #include "cli/jsonl.h"
-#include "fuzz/fail.h"
+#include "fuzz/harness.h"
 
 namespace {
 
 constexpr const char* kTarget = "jsonl_fuzz";
-
-const yuanfen::PinYinTable& Table() {
-    static const yuanfen::PinYinTable table = [] {
-        yuanfen::PinYinTable built;
-        if (!yuanfen::InitPinYinTable(built))
-            Fail(kTarget, "the built-in syllable table failed to build");
-        return built;
-    }();
-    return table;
-}
 
 // An output line for a message, without its line feed.
 std::string Shown(const std::string& out) {
@@ -100,7 +90,7 @@ std::pair<std::string, bool> Stream(std::string_view input) {
     if (in == nullptr || out == nullptr) Fail(kTarget, "cannot open memory streams");
     bool good = false;
     try {
-        good = yuanfen::cli::RunJsonl(in, out, Table());
+        good = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
     } catch (const std::exception& e) {
         Fail(kTarget, "RunJsonl threw: %s", e.what());
     } catch (...) {
@@ -130,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         yuanfen::cli::LineResult result;
         yuanfen::cli::LineResult fresh;
         try {
-            result = yuanfen::cli::HandleLine(line, number, Table(), shared);
+            result = yuanfen::cli::HandleLine(line, number, BuiltInTable(kTarget), shared);
             yuanfen::cli::OutcomeLines own;
-            fresh = yuanfen::cli::HandleLine(line, number, Table(), own);
+            fresh = yuanfen::cli::HandleLine(line, number, BuiltInTable(kTarget), own);
         } catch (const std::exception& e) {
             Fail(kTarget, "line %zu: HandleLine threw: %s", number, e.what());
         } catch (...) {
