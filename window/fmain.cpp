@@ -111,14 +111,15 @@ void FMain::BuildControls() {
     lblBack_->setObjectName(QStringLiteral("lblBack"));
     lblBack_->setGeometry(TwipsRect(0, 1515, 1575, 345));
     lblBack_->setAlignment(Qt::AlignCenter);
-    lblBack_->setCursor(HandCursor());
+    const QCursor hand = HandCursor();
+    lblBack_->setCursor(hand);
     Paint(lblBack_, kGrey, kWhite);
 
     lblPresent_ = new ClickableLabel(this);
     lblPresent_->setObjectName(QStringLiteral("lblPresent"));
     lblPresent_->setGeometry(TwipsRect(0, 1605, 1575, 225));
     lblPresent_->setAlignment(Qt::AlignCenter);
-    lblPresent_->setCursor(HandCursor());
+    lblPresent_->setCursor(hand);
     lblPresent_->setToolTip(MakerPage().toString());
     Paint(lblPresent_, kGrey, kWhite);
     connect(lblPresent_, &ClickableLabel::clicked, this, &FMain::lblPresent_Click);
@@ -151,8 +152,9 @@ void FMain::BuildControls() {
 void FMain::Load(const TableBuilder& buildTable) {
     lblPresent_->setText(Text(texts::kCredit));
     MakeFlat(cmdCalc_);
-    imgLeft_->setPixmap(HeartPixmap());
-    setWindowIcon(HeartIcon());
+    const QPixmap heart = HeartPixmap();
+    imgLeft_->setPixmap(heart);
+    setWindowIcon(QIcon(heart));
     if (!buildTable(PinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
 }
 
