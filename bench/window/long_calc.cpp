@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
 
     yuanfen::PinYinTable table;
     yuanfen::InitPinYinTable(table);
+    // Once untimed, so the code page table built on first use is not counted.
+    (void)yuanfen::Calculate(u"啊", u"啊", table);
     QElapsedTimer clock;
     clock.start();
     const auto bare = yuanfen::Calculate(name.toStdU16String(), name.toStdU16String(), table);
