@@ -26,4 +26,4 @@ if ! $quick; then
     bash fuzz/run.sh 60 | tee "$logs/fuzz"
     passed=$((passed + $(grep -c ': ok,' "$logs/fuzz")))
 fi
-echo "all tests: $passed passed, 0 failed"
+echo "tests: $passed passed, 0 failed"
