@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "window/fmain.h"
 
@@ -19,10 +20,13 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     if (!HasDisplay()) {
-        std::fputs(
-            "yuanfen: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-            "for the command line, try: yuanfen-cli 张三 李四\n",
-            stderr);
+        // The companion is installed or built beside this program.
+        const std::string self = argc > 0 ? argv[0] : "yuanfen";
+        const std::string cli = self.substr(0, self.rfind('/') + 1) + "yuanfen-cli";
+        std::fprintf(stderr,
+                     "yuanfen: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "for the command line, try: %s 张三 李四\n",
+                     cli.c_str());
         return 1;
     }
     QApplication app(argc, argv);
