@@ -35,7 +35,7 @@ inline constexpr std::array<VerdictBand, 6> kVerdictBands{{
     {-32768, u"这个... 我看有点悬. 不过没关系, 我只是按公式算."},
 }};
 
-// The window's texts live here too, so tests and the command line can read them.
+// The window's own captions, so that every text the program shows is spelled here.
 inline constexpr std::u16string_view kWindowCaption = u"缘分测试 - 愿天下有情人终成眷属    v1.1";
 inline constexpr std::u16string_view kBoyLabel = u"男生姓名:";
 inline constexpr std::u16string_view kGirlLabel = u"女生姓名:";

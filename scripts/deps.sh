@@ -8,7 +8,7 @@ packages_for() {
     case "$1" in
         build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev ;;
         window) echo qt6-base-dev libgl-dev fonts-wqy-microhei ;;
-        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool desktop-file-utils appstream dpkg-dev file ;;
+        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool desktop-file-utils appstream dpkg-dev ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         bench) echo libbenchmark-dev time ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;

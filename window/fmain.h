@@ -4,7 +4,6 @@
 // outcome through the Desktop it was given.
 #pragma once
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
