@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
 # they are all there already.
-# Usage: scripts/deps.sh PURPOSE...   (build window test package desktop fuzz bench shots)
+# Usage: scripts/deps.sh PURPOSE...   (build window test package desktop fuzz bench shots fresh)
 set -euo pipefail
 
-purposes="build window test package desktop fuzz bench shots"
+purposes="build window test package desktop fuzz bench shots fresh"
 usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
 
 # One line a purpose; a package may stand in several.
@@ -18,6 +18,7 @@ packages_for() {
         fuzz) echo clang libclang-rt-14-dev ;;
         bench) echo libbenchmark-dev time ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
+        fresh) echo debootstrap ;;
         *) return 1 ;;
     esac
 }

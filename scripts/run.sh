@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program, and starts it.
-set -euo pipefail
+# Usage: scripts/run.sh
+set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/stage.sh
 
-bash scripts/deps.sh build window
-cmake -S . -B build -DBUILD_TESTING=OFF
-cmake --build build -j "$(nproc)"
+printf '==> Checking the Debian packages the program needs\n'
+start=$SECONDS
+bash scripts/deps.sh build window || exit 1
+printf '    done in %s\n' "$(elapsed "$start")"
+
+# A build folder the test command made keeps its tests on, so both commands
+# share build/ and neither leaves the other's binaries behind; a new one
+# builds the program alone.
+configure=(cmake -S . -B build)
+[[ -f build/CMakeCache.txt ]] || configure+=(-DBUILD_TESTING=OFF)
+stage "Configuring build/" build/logs/configure.log \
+    "read the log; a missing package belongs in scripts/deps.sh." "${configure[@]}" || exit 1
+stage "Building in build/ ($(nproc) jobs)" build/logs/build.log \
+    "the first error in the log names the file and line to fix." \
+    cmake --build build -j "$(nproc)" || exit 1
+
+printf '==> Starting build/bin/yuanfen\n'
 exec build/bin/yuanfen

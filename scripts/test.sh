@@ -1,29 +1,64 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs
 # every test: the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a minute of each fuzz target.
+# UndefinedBehaviorSanitizer, and a minute of each fuzz target. It always
+# reconfigures and rebuilds first, so no test binary older than its sources runs.
 # Usage: scripts/test.sh [--quick]   (--quick: the plain suite only)
-set -euo pipefail
+set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/stage.sh
+source scripts/lib/counts.sh
+source scripts/lib/suite.sh
 
 quick=false
-[[ "${1:-}" == --quick ]] && quick=true
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+case "${1:-}" in
+    "") ;;
+    --quick) quick=true ;;
+    *) echo "scripts/test.sh: unknown argument '$1' (usage: scripts/test.sh [--quick])" >&2; exit 2 ;;
+esac
+jobs=$(nproc)
+begin=$SECONDS
+trap 'print_counts' EXIT
 
-# How many tests a ctest run in log $1 passed; it only gets here if all did.
-ran() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
+printf '==> Checking the Debian packages the tests need\n'
+start=$SECONDS
+if ! bash scripts/deps.sh build window test package desktop fuzz; then
+    count_failed_step
+    exit 1
+fi
+printf '    done in %s\n' "$(elapsed "$start")"
 
-bash scripts/deps.sh build window test
-cmake -S . -B build -DYUANFEN_WERROR=ON
-cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)" | tee "$logs/plain"
-passed=$(ran "$logs/plain")
+if stage "Configuring build/ with the tests and warnings as errors" build/logs/configure.log \
+        "read the log; a missing package belongs in scripts/deps.sh." \
+        cmake -S . -B build -DBUILD_TESTING=ON -DYUANFEN_WERROR=ON &&
+    stage "Building the program and the tests in build/ ($jobs jobs)" build/logs/build.log \
+        "the first error in the log names the file and line to fix." \
+        cmake --build build -j "$jobs"; then
+    suite plain build
+else
+    count_failed_step
+    failed_stages+=("building build/")
+fi
 
 if ! $quick; then
-    bash scripts/sanitize.sh | tee "$logs/sanitized"
-    passed=$((passed + $(ran "$logs/sanitized")))
-    bash fuzz/run.sh 60 | tee "$logs/fuzz"
-    passed=$((passed + $(grep -c ': ok,' "$logs/fuzz")))
+    sanitized_suite
+
+    fuzz_log=build-fuzz/logs/run.log
+    mkdir -p build-fuzz/logs
+    bash fuzz/run.sh --no-deps 60 | tee "$fuzz_log"
+    fuzz_status=${PIPESTATUS[0]}
+    fuzz_ok=$(grep -c ': ok,' "$fuzz_log" || true)
+    fuzz_bad=$(grep -c ': FINDING' "$fuzz_log" || true)
+    passed_total=$((passed_total + fuzz_ok))
+    failed_total=$((failed_total + fuzz_bad))
+    if [[ $fuzz_status -ne 0 ]]; then
+        [[ $fuzz_bad -gt 0 ]] || count_failed_step
+        failed_stages+=("the fuzz targets")
+    fi
 fi
-echo "tests: $passed passed, 0 failed"
+
+printf '==> All stages ended after %s\n' "$(elapsed "$begin")"
+if [[ ${#failed_stages[@]} -gt 0 ]]; then
+    printf '    failed: %s\n' "$(IFS=,; echo "${failed_stages[*]}" | sed 's/,/, /g')" >&2
+    exit 1
+fi
