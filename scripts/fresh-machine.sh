@@ -120,17 +120,21 @@ run_command() {
     local xvfb=$!
     local display
     read -r -t 30 display <&5 || { echo "Xvfb did not start; see $logs/xvfb.log" >&2; return 1; }
-    in_root sh -c "cd /root/yuanfen && DISPLAY=:$display exec bash scripts/run.sh" 2>&1 | tee "$logs/run.log" &
+    # A desktop session has a runtime folder of its own.
+    mkdir -p -m 700 "$root/run/user/0"
+    in_root sh -c "cd /root/yuanfen && DISPLAY=:$display XDG_RUNTIME_DIR=/run/user/0 exec bash scripts/run.sh" 2>&1 |
+        tee "$logs/run.log" &
+    local run=$!
     local window=
     while [[ -z $window ]]; do
         sleep 2
         window=$(in_root env DISPLAY=":$display" xdotool search --onlyvisible --name '缘分测试' 2>/dev/null | head -n 1)
         [[ -n $window ]] && break
         # The pipeline ended without a window: the command failed.
-        jobs -r | grep -q . || break
+        kill -0 "$run" 2>/dev/null || break
     done
     if [[ -z $window ]]; then
-        wait
+        wait "$run"
         kill "$xvfb" 2>/dev/null
         echo "==> FAILED: the run command ended without showing the window; its output is above." >&2
         return 1
@@ -139,7 +143,7 @@ run_command() {
     pid=$(in_root env DISPLAY=":$display" xdotool getwindowpid "$window" 2>/dev/null)
     echo "==> The window is on the virtual display (window $window, process $pid); closing it"
     [[ -n $pid ]] && kill "$pid" 2>/dev/null
-    wait
+    { wait "$run"; } 2>/dev/null
     kill "$xvfb" 2>/dev/null
     return 0
 }
