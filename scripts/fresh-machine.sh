@@ -142,7 +142,8 @@ run_command() {
     local pid
     pid=$(in_root env DISPLAY=":$display" xdotool getwindowpid "$window" 2>/dev/null)
     echo "==> The window is on the virtual display (window $window, process $pid); closing it"
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null
+    # SIGINT, since the shell reports a job that ends by SIGTERM as "Terminated".
+    [[ -n $pid ]] && kill -INT "$pid" 2>/dev/null
     { wait "$run"; } 2>/dev/null
     kill "$xvfb" 2>/dev/null
     return 0
