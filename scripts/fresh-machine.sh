@@ -20,7 +20,8 @@ fi
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}") ||
     { echo "scripts/fresh-machine.sh: no commit '${1:-HEAD}' in this checkout" >&2; exit 2; }
 [[ $(id -u) -eq 0 ]] || { echo "scripts/fresh-machine.sh: needs root, for debootstrap, mount and chroot" >&2; exit 2; }
-source_repo=$(git rev-parse --show-toplevel)
+# The repository itself, not the work tree: a worktree's .git only points at it.
+source_repo=$(git rev-parse --path-format=absolute --git-common-dir)
 begin=$SECONDS
 
 # The first Debian bookworm mirror in apt's own configuration.
