@@ -1,4 +1,5 @@
 #include <QCursor>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -312,43 +313,48 @@ void ArtTest::conveniencesCarryTheDrawings() {
 }
 
 // The build-time renderer that makes the embedded and the installed icons.
+// "OUT/" in an argument stands for a fresh temporary folder.
 void ArtTest::renderer_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("declaration");
     const QString svg = QStringLiteral(YUANFEN_HEART_SVG);
     const QString usage =
-        QStringLiteral("usage: yuanfen-render-icon [--indexed] IN.svg OUT.png SIZE\n");
-    const QString out = QStringLiteral("OUT");
-    QTest::newRow("full colour 48") << QStringList{svg, out, "48"} << 0 << QString()
-                                    << QSize(48, 48) << int(QImage::Format_ARGB32);
-    QTest::newRow("full colour 128") << QStringList{svg, out, "128"} << 0 << QString()
-                                     << QSize(128, 128) << int(QImage::Format_ARGB32);
-    QTest::newRow("indexed 32") << QStringList{"--indexed", svg, out, "32"} << 0 << QString()
-                                << QSize(32, 32) << int(QImage::Format_Indexed8);
-    QTest::newRow("no arguments") << QStringList{} << 2 << usage << QSize() << 0;
-    QTest::newRow("only the switch") << QStringList{"--indexed"} << 2 << usage << QSize() << 0;
-    QTest::newRow("no size") << QStringList{svg, out} << 2 << usage << QSize() << 0;
-    QTest::newRow("size 0") << QStringList{svg, out, "0"} << 2 << usage << QSize() << 0;
-    QTest::newRow("size too large") << QStringList{svg, out, "1025"} << 2 << usage << QSize() << 0;
-    QTest::newRow("size not a number")
-        << QStringList{svg, out, "32px"} << 2 << usage << QSize() << 0;
-    QTest::newRow("missing drawing")
-        << QStringList{"/nonexistent/heart.svg", out, "32"} << 1
-        << QStringLiteral(
-               "yuanfen-render-icon: cannot read /nonexistent/heart.svg: No such file or "
-               "directory\n")
-        << QSize() << 0;
-    QTest::newRow("not a drawing")
-        << QStringList{QStringLiteral(YUANFEN_NOT_SVG), out, "32"} << 1
-        << QStringLiteral("yuanfen-render-icon: " YUANFEN_NOT_SVG " is not an SVG drawing\n")
-        << QSize() << 0;
-    QTest::newRow("unwritable output")
-        << QStringList{svg, "/nonexistent/dir/out.png", "32"} << 1
-        << QStringLiteral("yuanfen-render-icon: cannot write /nonexistent/dir/out.png: ") << QSize()
-        << 0;
+        QStringLiteral("usage: yuanfen-render-icon [--indexed] IN.svg OUT.png|OUT.xpm SIZE\n");
+    const auto ok = [](const char* name, const QStringList& args, QSize size, int format,
+                       const QString& declaration = {}) {
+        QTest::newRow(name) << args << 0 << QString() << size << format << declaration;
+    };
+    const auto fails = [](const char* name, const QStringList& args, int exitCode,
+                          const QString& message) {
+        QTest::newRow(name) << args << exitCode << message << QSize() << 0 << QString();
+    };
+    ok("full colour 48", {svg, "OUT/icon.png", "48"}, {48, 48}, QImage::Format_ARGB32);
+    ok("full colour 128", {svg, "OUT/icon.png", "128"}, {128, 128}, QImage::Format_ARGB32);
+    ok("indexed png 32", {"--indexed", svg, "OUT/icon.png", "32"}, {32, 32},
+       QImage::Format_Indexed8);
+    ok("indexed xpm 32", {"--indexed", svg, "OUT/heart.xpm", "32"}, {32, 32},
+       QImage::Format_Indexed8, "static const char* const heart_xpm[] = {");
+    ok("xpm name made a C name", {"--indexed", svg, "OUT/heart-32.xpm", "32"}, {32, 32},
+       QImage::Format_Indexed8, "static const char* const heart_32_xpm[] = {");
+    fails("no arguments", {}, 2, usage);
+    fails("only the switch", {"--indexed"}, 2, usage);
+    fails("no size", {svg, "OUT/icon.png"}, 2, usage);
+    fails("size 0", {svg, "OUT/icon.png", "0"}, 2, usage);
+    fails("size too large", {svg, "OUT/icon.png", "1025"}, 2, usage);
+    fails("size not a number", {svg, "OUT/icon.png", "32px"}, 2, usage);
+    fails("unknown output kind", {svg, "OUT/icon.gif", "32"}, 2, usage);
+    fails("missing drawing", {"/nonexistent/heart.svg", "OUT/icon.png", "32"}, 1,
+          "yuanfen-render-icon: cannot read /nonexistent/heart.svg: No such file or directory\n");
+    fails("not a drawing", {YUANFEN_NOT_SVG, "OUT/icon.png", "32"}, 1,
+          "yuanfen-render-icon: " YUANFEN_NOT_SVG " is not an SVG drawing\n");
+    fails("unwritable png", {svg, "/nonexistent/dir/icon.png", "32"}, 1,
+          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.png: ");
+    fails("unwritable xpm", {svg, "/nonexistent/dir/icon.xpm", "32"}, 1,
+          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.xpm: ");
 }
 
 void ArtTest::renderer() {
@@ -357,10 +363,15 @@ void ArtTest::renderer() {
     QFETCH(QString, message);
     QFETCH(QSize, size);
     QFETCH(int, format);
+    QFETCH(QString, declaration);
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("out.png"));
-    args.replaceInStrings(QStringLiteral("OUT"), out);
+    QString out;
+    for (QString& arg : args) {
+        if (!arg.startsWith(QStringLiteral("OUT/"))) continue;
+        arg = dir.filePath(arg.mid(4));
+        out = arg;
+    }
 
     QProcess renderer;
     renderer.start(QStringLiteral(YUANFEN_RENDER_ICON), args);
@@ -368,17 +379,22 @@ void ArtTest::renderer() {
     QCOMPARE(renderer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(renderer.exitCode(), exitCode);
     const QString err = QString::fromLocal8Bit(renderer.readAllStandardError());
-    if (exitCode == 0) {
-        QCOMPARE(err, QString());
-        const QImage image(out);
-        QCOMPARE(image.size(), size);
-        QCOMPARE(int(image.format()), format);
-        QVERIFY(Clear(image.pixel(0, 0)));
-        QVERIFY(Red(image.pixel(size.width() * 12 / 32, size.height() * 14 / 32)));
-        QVERIFY(Green(image.pixel(size.width() * 22 / 32, size.height() * 22 / 32)));
-    } else {
+    if (exitCode != 0) {
         // Qt's own warnings about a broken file may come first.
         QVERIFY2(err.contains(message), qPrintable(err));
+        return;
+    }
+    QCOMPARE(err, QString());
+    const QImage image(out);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(int(image.format()), format);
+    QVERIFY(Clear(image.pixel(0, 0)));
+    QVERIFY(Red(image.pixel(size.width() * 12 / 32, size.height() * 14 / 32)));
+    QVERIFY(Green(image.pixel(size.width() * 22 / 32, size.height() * 22 / 32)));
+    if (!declaration.isEmpty()) {
+        QFile source(out);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY2(source.readAll().contains(declaration.toLatin1()), qPrintable(declaration));
     }
 }
 

@@ -1,10 +1,14 @@
 #include "window/art/heart_icon.h"
 
-#include <QString>
-
 namespace yuanfen {
+namespace {
 
-QImage DrawHeartIcon() { return QImage(QStringLiteral(":/yuanfen/art/heart-32.png"), "png"); }
+// Rendered from heart.svg by the build.
+#include "heart.xpm"
+
+}  // namespace
+
+QImage DrawHeartIcon() { return QImage(heart_xpm); }
 
 QPixmap HeartPixmap() { return QPixmap::fromImage(DrawHeartIcon()); }
 

@@ -1,6 +1,6 @@
 // The program's icon. heart.svg is the drawing; the build renders it to a
-// 32 x 32, 256-colour PNG and embeds that, so start-up only decodes a few
-// hundred bytes instead of painting, and the program does not link QtSvg.
+// 32 x 32, 256-colour XPM and compiles that in, so start-up reads a short
+// array instead of painting, and the program does not link QtSvg.
 #pragma once
 
 #include <QIcon>
@@ -9,8 +9,7 @@
 
 namespace yuanfen {
 
-// A 32 x 32 Format_Indexed8 glossy red heart with a green plus, on
-// transparency; a null image if the embedded picture is missing.
+// A 32 x 32 Format_Indexed8 glossy red heart with a green plus, on transparency.
 QImage DrawHeartIcon();
 
 // The icon as a pixmap; needs a QGuiApplication.
