@@ -3,7 +3,6 @@
 include(GNUInstallDirs)
 
 set(YUANFEN_APP_ID org.yuanfen.Yuanfen)
-# Sizes above 128 are left out: scaled up from the 32 px drawing they look blurred.
 set(YUANFEN_ICON_SIZES 32 48 64 128)
 
 # The window may be missing while it is being written; the rest still installs.
@@ -11,21 +10,25 @@ if(TARGET yuanfen)
     install(TARGETS yuanfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# The drawing itself for any size, and PNGs rendered from it in full colour
+# for desktops that do not read SVG.
 set(_yuanfen_icons)
 foreach(_size IN LISTS YUANFEN_ICON_SIZES)
     set(_png ${PROJECT_BINARY_DIR}/icons/${_size}x${_size}/${YUANFEN_APP_ID}.png)
     add_custom_command(
         OUTPUT ${_png}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${_size}x${_size}
-        COMMAND yuanfen_icon_png ${_png} ${_size}
-        DEPENDS yuanfen_icon_png
-        COMMENT "Drawing the ${_size}x${_size} icon"
+        COMMAND yuanfen_render_icon ${YUANFEN_HEART_SVG} ${_png} ${_size}
+        DEPENDS yuanfen_render_icon ${YUANFEN_HEART_SVG}
+        COMMENT "Rendering the ${_size}x${_size} icon"
         VERBATIM)
     list(APPEND _yuanfen_icons ${_png})
     install(FILES ${_png}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
 endforeach()
 add_custom_target(yuanfen_icons ALL DEPENDS ${_yuanfen_icons})
+install(FILES ${YUANFEN_HEART_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${YUANFEN_APP_ID}.svg)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

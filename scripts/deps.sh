@@ -11,7 +11,7 @@ usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh PURPOSE..., with pur
 packages_for() {
     case "$1" in
         build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev ;;
-        window) echo qt6-base-dev libgl-dev fonts-wqy-microhei ;;
+        window) echo qt6-base-dev qt6-svg-dev libgl-dev fonts-wqy-microhei ;;
         test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool ;;
         package) echo file dpkg-dev desktop-file-utils appstream ;;
         desktop) echo weston qt6-wayland ;;

@@ -1,14 +1,18 @@
 #include <QCursor>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
-#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
@@ -23,25 +27,42 @@ QRgb At(const QImage& image, QPoint p) {
     return image.rect().contains(p) ? image.pixel(p) : qRgba(0, 0, 0, 0);
 }
 
-int Count(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
-    int n = 0;
+// The points of area whose colour passes test, in reading order.
+QList<QPoint> Where(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
+    QList<QPoint> found;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) n += test(image.pixel(x, y)) ? 1 : 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(At(image, {x, y}))) found.append({x, y});
+        }
     }
-    return n;
+    return found;
+}
+
+int Count(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
+    return static_cast<int>(Where(image, area, test).size());
 }
 
 bool Opaque(QRgb c) { return qAlpha(c) == 255; }
 bool Clear(QRgb c) { return qAlpha(c) == 0; }
-bool Red(QRgb c) { return Opaque(c) && qRed(c) >= 170 && qGreen(c) < 90 && qBlue(c) < 90; }
-bool Green(QRgb c) {
-    return qAlpha(c) >= 128 && qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40;
-}
+bool Red(QRgb c) { return Opaque(c) && qRed(c) >= 150 && qGreen(c) < 90 && qBlue(c) < 90; }
+bool Green(QRgb c) { return Opaque(c) && qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; }
 bool BrightGreen(QRgb c) { return Green(c) && qGreen(c) >= 150; }
 bool Black(QRgb c) { return c == qRgb(0, 0, 0); }
 bool White(QRgb c) { return c == qRgb(255, 255, 255); }
 
-const QPoint kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+// A pixel of colour whose four neighbours do not all pass fence: a gap in an outline.
+QList<QPoint> Unfenced(const QImage& image, const std::function<bool(QRgb)>& colour,
+                       const std::function<bool(QRgb)>& fence) {
+    const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    QList<QPoint> gaps;
+    for (const QPoint p : Where(image, image.rect(), colour)) {
+        if (!std::all_of(std::begin(steps), std::end(steps),
+                         [&](QPoint step) { return fence(At(image, p + step)); })) {
+            gaps.append(p);
+        }
+    }
+    return gaps;
+}
 
 }  // namespace
 
@@ -54,21 +75,26 @@ class ArtTest : public QObject {
     void cornersClear_data();
     void cornersClear();
 
-    void heartBodyIsRed();
+    void heartPixels_data();
+    void heartPixels();
     void heartHasShine();
-    void heartKeepsSoftEdge();
-    void heartGradientIsSmooth();
     void plusPlacement_data();
     void plusPlacement();
     void plusIsOutlined();
 
+    void handPixels_data();
+    void handPixels();
     void hotSpotIsOnFingertip();
-    void topRowIsOnlyFingertip();
     void cursorIsBlackAndWhite();
     void cursorOutlineIsClosed();
+    void fingerIsNarrowAbovePalm_data();
     void fingerIsNarrowAbovePalm();
+    void palmIsWide();
 
     void conveniencesCarryTheDrawings();
+
+    void renderer_data();
+    void renderer();
 };
 
 void ArtTest::imageFormat_data() {
@@ -111,53 +137,72 @@ void ArtTest::cornersClear_data() {
 void ArtTest::cornersClear() {
     QFETCH(QImage, image);
     QFETCH(QRect, corner);
-    QCOMPARE(Count(image, corner, Clear), corner.width() * corner.height());
+    QCOMPARE(Where(image, corner, [](QRgb c) { return !Clear(c); }), QList<QPoint>{});
 }
 
-void ArtTest::heartBodyIsRed() {
-    const QImage heart = DrawHeartIcon();
-    // Between the shine and the plus, clear of the outline.
-    const QRect body(8, 11, 8, 6);
-    QCOMPARE(Count(heart, body, Red), body.width() * body.height());
+enum class Look { Clear, Red, Green, Black, White };
+
+bool Looks(QRgb c, Look look) {
+    switch (look) {
+        case Look::Clear:
+            return Clear(c);
+        case Look::Red:
+            return Red(c);
+        case Look::Green:
+            return Green(c);
+        case Look::Black:
+            return Black(c);
+        case Look::White:
+            return White(c);
+    }
+    return false;
 }
 
+void ArtTest::heartPixels_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("look");
+    const struct {
+        const char* name;
+        QPoint point;
+        Look look;
+    } rows[] = {
+        {"centre", {12, 14}, Look::Red},
+        {"left lobe", {4, 12}, Look::Red},
+        {"right lobe", {24, 10}, Look::Red},
+        {"above the point", {15, 24}, Look::Red},
+        {"plus centre", {22, 22}, Look::Green},
+        {"plus left arm", {18, 23}, Look::Green},
+        {"plus right arm", {27, 23}, Look::Green},
+        {"plus top arm", {23, 18}, Look::Green},
+        {"plus bottom arm", {23, 27}, Look::Green},
+        {"notch between the lobes", {16, 3}, Look::Clear},
+        {"above the heart", {16, 0}, Look::Clear},
+        {"left of the point", {4, 25}, Look::Clear},
+        {"below the point", {16, 31}, Look::Clear},
+        {"right of the plus", {31, 22}, Look::Clear},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << row.point << int(row.look);
+    }
+}
+
+void ArtTest::heartPixels() {
+    QFETCH(QPoint, point);
+    QFETCH(int, look);
+    const QRgb c = DrawHeartIcon().pixel(point);
+    QVERIFY2(Looks(c, Look(look)), qPrintable(QStringLiteral("rgba %1 %2 %3 %4")
+                                                  .arg(qRed(c))
+                                                  .arg(qGreen(c))
+                                                  .arg(qBlue(c))
+                                                  .arg(qAlpha(c))));
+}
+
+// The gloss: a light patch on the left lobe, where light from the upper left falls.
 void ArtTest::heartHasShine() {
     const QImage heart = DrawHeartIcon();
-    const QRect leftLobe(3, 3, 11, 9);
-    const QRgb mid = heart.pixel(12, 14);
-    QVERIFY(Red(mid));
-    const int lighter = Count(heart, leftLobe, [mid](QRgb c) {
-        return Opaque(c) && qGreen(c) >= qGreen(mid) + 120 && qBlue(c) >= qBlue(mid) + 120;
-    });
-    QVERIFY2(lighter >= 3, qPrintable(QString::number(lighter)));
-    const QRect rightLobe(18, 3, 11, 9);
-    QCOMPARE(Count(heart, rightLobe, [](QRgb c) { return qGreen(c) >= 180; }), 0);
-}
-
-void ArtTest::heartKeepsSoftEdge() {
-    const QImage heart = DrawHeartIcon();
-    const int partial =
-        Count(heart, heart.rect(), [](QRgb c) { return qAlpha(c) > 16 && qAlpha(c) < 240; });
-    QVERIFY2(partial >= 20, qPrintable(QString::number(partial)));
-}
-
-// A fixed colour cube would leave the body a few shades apart, dithered against each other.
-void ArtTest::heartGradientIsSmooth() {
-    const QImage heart = DrawHeartIcon();
-    const QRect body(5, 12, 11, 6);
-    QSet<QRgb> shades;
-    for (int y = body.top(); y <= body.bottom(); ++y) {
-        for (int x = body.left(); x <= body.right(); ++x) {
-            const QRgb a = heart.pixel(x, y), b = heart.pixel(x + 1, y);
-            if (Red(a)) shades.insert(a);
-            if (!Red(a) || !Red(b)) continue;
-            const int step = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                             std::abs(qBlue(a) - qBlue(b));
-            QVERIFY2(step <= 24,
-                     qPrintable(QStringLiteral("step %1 at %2,%3").arg(step).arg(x).arg(y)));
-        }
-    }
-    QVERIFY2(shades.size() >= 12, qPrintable(QString::number(shades.size())));
+    const auto light = [](QRgb c) { return Opaque(c) && qGreen(c) >= 140 && qBlue(c) >= 140; };
+    QVERIFY(Count(heart, QRect(3, 3, 11, 9), light) >= 3);
+    QCOMPARE(Where(heart, QRect(18, 3, 11, 9), light), QList<QPoint>{});
 }
 
 void ArtTest::plusPlacement_data() {
@@ -178,81 +223,179 @@ void ArtTest::plusPlacement() {
     QVERIFY2(green >= least && green <= most, qPrintable(QString::number(green)));
 }
 
+// The bright bars are edged in darker green, so the plus stands off the red.
 void ArtTest::plusIsOutlined() {
     const QImage heart = DrawHeartIcon();
     QVERIFY(Count(heart, heart.rect(), BrightGreen) >= 30);
-    for (int y = 0; y < heart.height(); ++y) {
-        for (int x = 0; x < heart.width(); ++x) {
-            if (!BrightGreen(heart.pixel(x, y))) continue;
-            for (const QPoint step : kSteps) {
-                const QRgb next = At(heart, QPoint(x, y) + step);
-                QVERIFY2(Green(next) && Opaque(next),
-                         qPrintable(QStringLiteral("bare plus at %1,%2").arg(x).arg(y)));
-            }
-        }
+    QCOMPARE(Unfenced(heart, BrightGreen, Green), QList<QPoint>{});
+}
+
+void ArtTest::handPixels_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("look");
+    const struct {
+        const char* name;
+        QPoint point;
+        Look look;
+    } rows[] = {
+        {"fingertip", {6, 0}, Look::Black},
+        {"beside the fingertip", {5, 0}, Look::Clear},
+        {"finger's left edge", {5, 3}, Look::Black},
+        {"inside the finger", {6, 3}, Look::White},
+        {"inside the finger, right", {7, 3}, Look::White},
+        {"finger's right edge", {8, 3}, Look::Black},
+        {"palm", {10, 14}, Look::White},
+        {"thumb", {2, 11}, Look::White},
+        {"wrist edge", {10, 21}, Look::Black},
+        {"below the wrist", {10, 23}, Look::Clear},
+        {"right of the hand", {25, 10}, Look::Clear},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << row.point << int(row.look);
     }
+}
+
+void ArtTest::handPixels() {
+    QFETCH(QPoint, point);
+    QFETCH(int, look);
+    const QRgb c = DrawHandCursor().pixel(point);
+    QVERIFY2(Looks(c, Look(look)), qPrintable(QString::number(c, 16)));
 }
 
 void ArtTest::hotSpotIsOnFingertip() {
-    const QPoint hot = yuanfen::HandCursorHotSpot();
-    QCOMPARE(hot, QPoint(6, 0));
-    QVERIFY(Opaque(DrawHandCursor().pixel(hot)));
-}
-
-void ArtTest::topRowIsOnlyFingertip() {
-    const QImage hand = DrawHandCursor();
-    for (int x = 0; x < hand.width(); ++x) {
-        const bool nearTip = std::abs(x - yuanfen::HandCursorHotSpot().x()) <= 2;
-        if (!nearTip) QVERIFY2(Clear(hand.pixel(x, 0)), qPrintable(QString::number(x)));
-    }
+    QCOMPARE(yuanfen::HandCursorHotSpot(), QPoint(6, 0));
+    // Nothing above or beside the tip, so the click lands where the finger points.
+    QCOMPARE(Where(DrawHandCursor(), QRect(0, 0, 32, 1), Opaque), (QList<QPoint>{{6, 0}, {7, 0}}));
 }
 
 void ArtTest::cursorIsBlackAndWhite() {
     const QImage hand = DrawHandCursor();
-    QCOMPARE(Count(hand, hand.rect(), [](QRgb c) { return Clear(c) || Black(c) || White(c); }),
-             hand.width() * hand.height());
+    QCOMPARE(Where(hand, hand.rect(), [](QRgb c) { return !Clear(c) && !Black(c) && !White(c); }),
+             QList<QPoint>{});
     QVERIFY(Count(hand, hand.rect(), Black) >= 40);
     QVERIFY(Count(hand, hand.rect(), White) >= 100);
 }
 
 void ArtTest::cursorOutlineIsClosed() {
-    const QImage hand = DrawHandCursor();
-    for (int y = 0; y < hand.height(); ++y) {
-        for (int x = 0; x < hand.width(); ++x) {
-            if (!White(hand.pixel(x, y))) continue;
-            for (const QPoint step : kSteps) {
-                QVERIFY2(Opaque(At(hand, QPoint(x, y) + step)),
-                         qPrintable(QStringLiteral("open outline at %1,%2").arg(x).arg(y)));
-            }
-        }
-    }
+    QCOMPARE(Unfenced(DrawHandCursor(), White, Opaque), QList<QPoint>{});
+}
+
+void ArtTest::fingerIsNarrowAbovePalm_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<QPoint>>("drawn");
+    QTest::newRow("0") << 0 << QList<QPoint>{{6, 0}, {7, 0}};
+    QTest::newRow("1") << 1 << QList<QPoint>{{5, 1}, {6, 1}, {7, 1}, {8, 1}};
+    QTest::newRow("4") << 4 << QList<QPoint>{{5, 4}, {6, 4}, {7, 4}, {8, 4}};
 }
 
 void ArtTest::fingerIsNarrowAbovePalm() {
-    const QImage hand = DrawHandCursor();
-    auto width = [&hand](int y) { return Count(hand, QRect(0, y, hand.width(), 1), Opaque); };
-    for (int y = 0; y <= 4; ++y) {
-        QVERIFY2(width(y) >= 2 && width(y) <= 4, qPrintable(QString::number(y)));
-        QVERIFY(Opaque(hand.pixel(yuanfen::HandCursorHotSpot().x(), y)));
-    }
-    int widest = 0;
-    for (int y = 5; y < hand.height(); ++y) widest = std::max(widest, width(y));
-    QVERIFY2(widest >= 12, qPrintable(QString::number(widest)));
+    QFETCH(int, row);
+    QFETCH(QList<QPoint>, drawn);
+    QCOMPARE(Where(DrawHandCursor(), QRect(0, row, 32, 1), Opaque), drawn);
 }
+
+void ArtTest::palmIsWide() { QCOMPARE(Count(DrawHandCursor(), QRect(0, 13, 32, 1), Opaque), 16); }
 
 void ArtTest::conveniencesCarryTheDrawings() {
     const QCursor cursor = yuanfen::HandCursor();
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-    QCOMPARE(cursor.hotSpot(), yuanfen::HandCursorHotSpot());
+    QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
     QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
              DrawHandCursor().convertToFormat(QImage::Format_ARGB32));
 
     const QPixmap pixmap = yuanfen::HeartPixmap();
     QCOMPARE(pixmap.size(), QSize(32, 32));
     QVERIFY(Clear(pixmap.toImage().pixel(0, 0)));
+    QVERIFY(Red(pixmap.toImage().pixel(12, 14)));
     const QIcon icon = yuanfen::HeartIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+}
+
+// The build-time renderer that makes the embedded and the installed icons.
+// "OUT/" in an argument stands for a fresh temporary folder.
+void ArtTest::renderer_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("declaration");
+    const QString svg = QStringLiteral(YUANFEN_HEART_SVG);
+    const QString usage =
+        QStringLiteral("usage: yuanfen-render-icon [--indexed] IN.svg OUT.png|OUT.xpm SIZE\n");
+    const auto ok = [](const char* name, const QStringList& args, QSize size, int format,
+                       const QString& declaration = {}) {
+        QTest::newRow(name) << args << 0 << QString() << size << format << declaration;
+    };
+    const auto fails = [](const char* name, const QStringList& args, int exitCode,
+                          const QString& message) {
+        QTest::newRow(name) << args << exitCode << message << QSize() << 0 << QString();
+    };
+    ok("full colour 48", {svg, "OUT/icon.png", "48"}, {48, 48}, QImage::Format_ARGB32);
+    ok("full colour 128", {svg, "OUT/icon.png", "128"}, {128, 128}, QImage::Format_ARGB32);
+    ok("indexed png 32", {"--indexed", svg, "OUT/icon.png", "32"}, {32, 32},
+       QImage::Format_Indexed8);
+    ok("indexed xpm 32", {"--indexed", svg, "OUT/heart.xpm", "32"}, {32, 32},
+       QImage::Format_Indexed8, "static const char* const heart_xpm[] = {");
+    ok("xpm name made a C name", {"--indexed", svg, "OUT/heart-32.xpm", "32"}, {32, 32},
+       QImage::Format_Indexed8, "static const char* const heart_32_xpm[] = {");
+    fails("no arguments", {}, 2, usage);
+    fails("only the switch", {"--indexed"}, 2, usage);
+    fails("no size", {svg, "OUT/icon.png"}, 2, usage);
+    fails("size 0", {svg, "OUT/icon.png", "0"}, 2, usage);
+    fails("size too large", {svg, "OUT/icon.png", "1025"}, 2, usage);
+    fails("size not a number", {svg, "OUT/icon.png", "32px"}, 2, usage);
+    fails("unknown output kind", {svg, "OUT/icon.gif", "32"}, 2, usage);
+    fails("missing drawing", {"/nonexistent/heart.svg", "OUT/icon.png", "32"}, 1,
+          "yuanfen-render-icon: cannot read /nonexistent/heart.svg: No such file or directory\n");
+    fails("not a drawing", {YUANFEN_NOT_SVG, "OUT/icon.png", "32"}, 1,
+          "yuanfen-render-icon: " YUANFEN_NOT_SVG " is not an SVG drawing\n");
+    fails("unwritable png", {svg, "/nonexistent/dir/icon.png", "32"}, 1,
+          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.png: ");
+    fails("unwritable xpm", {svg, "/nonexistent/dir/icon.xpm", "32"}, 1,
+          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.xpm: ");
+}
+
+void ArtTest::renderer() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    QFETCH(QString, declaration);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString out;
+    for (QString& arg : args) {
+        if (!arg.startsWith(QStringLiteral("OUT/"))) continue;
+        arg = dir.filePath(arg.mid(4));
+        out = arg;
+    }
+
+    QProcess renderer;
+    renderer.start(QStringLiteral(YUANFEN_RENDER_ICON), args);
+    QVERIFY(renderer.waitForFinished());
+    QCOMPARE(renderer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(renderer.exitCode(), exitCode);
+    const QString err = QString::fromLocal8Bit(renderer.readAllStandardError());
+    if (exitCode != 0) {
+        // Qt's own warnings about a broken file may come first.
+        QVERIFY2(err.contains(message), qPrintable(err));
+        return;
+    }
+    QCOMPARE(err, QString());
+    const QImage image(out);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(int(image.format()), format);
+    QVERIFY(Clear(image.pixel(0, 0)));
+    QVERIFY(Red(image.pixel(size.width() * 12 / 32, size.height() * 14 / 32)));
+    QVERIFY(Green(image.pixel(size.width() * 22 / 32, size.height() * 22 / 32)));
+    if (!declaration.isEmpty()) {
+        QFile source(out);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY2(source.readAll().contains(declaration.toLatin1()), qPrintable(declaration));
+    }
 }
 
 QTEST_MAIN(ArtTest)

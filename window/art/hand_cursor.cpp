@@ -1,80 +1,23 @@
 #include "window/art/hand_cursor.h"
 
-#include <QList>
 #include <QPixmap>
-#include <array>
-#include <string_view>
+#include <cstdio>
 
 namespace yuanfen {
 namespace {
 
-constexpr int kSize = 32;
-
-// '.' clear, 'X' outline, 'o' skin.
-// clang-format off
-constexpr std::array<std::string_view, kSize> kHand = {
-    "......XX........................",
-    ".....XooX.......................",
-    ".....XooX.......................",
-    ".....XooX.......................",
-    ".....XooX.......................",
-    ".....XooXXX.....................",
-    ".....XooXooXXX..................",
-    ".....XooXooXooXXX...............",
-    ".....XooXooXooXooX..............",
-    ".XX..XooXooXooXooX..............",
-    "XooX.XoooooooooooX..............",
-    "XoooXXoooooooooooX..............",
-    ".XoooXoooooooooooX..............",
-    "..XooooooooooooooX..............",
-    "..XooooooooooooooX..............",
-    "...XoooooooooooooX..............",
-    "...XooooooooooooX...............",
-    "....XoooooooooooX...............",
-    "....XooooooooooX................",
-    ".....XoooooooooX................",
-    ".....XoooooooooX................",
-    ".....XXXXXXXXXXX................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-};
-// clang-format on
-
-enum Index : uchar { kClear = 0, kOutline = 1, kSkin = 2 };
+#include "window/art/hand.xpm"
 
 }  // namespace
 
-QImage DrawHandCursor() {
-    QImage image(kSize, kSize, QImage::Format_Indexed8);
-    image.setColorTable(QList<QRgb>{qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < kSize; ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < kSize; ++x) {
-            switch (kHand[y][x]) {
-                case 'X':
-                    line[x] = kOutline;
-                    break;
-                case 'o':
-                    line[x] = kSkin;
-                    break;
-                default:
-                    line[x] = kClear;
-                    break;
-            }
-        }
-    }
-    return image;
-}
+QImage DrawHandCursor() { return QImage(hand_xpm); }
 
-QPoint HandCursorHotSpot() { return {6, 0}; }
+QPoint HandCursorHotSpot() {
+    // The values line: width, height, colours, characters a pixel, hot spot x and y.
+    int x = 0, y = 0;
+    if (std::sscanf(hand_xpm[0], "%*d %*d %*d %*d %d %d", &x, &y) != 2) return {0, 0};
+    return {x, y};
+}
 
 QCursor HandCursor() {
     const QPoint hot = HandCursorHotSpot();

@@ -1,8 +1,7 @@
-// The pointing-hand cursor shown over clickable text, drawn in code so the
-// binary carries no image files. It is set down pixel by pixel from a
-// character map rather than painted: at cursor size any antialiasing blurs
-// the one-pixel outline, and Qt has no 4-bit image format, so "16 colours"
-// here means an 8-bit image whose colour table stays that short.
+// The pointing-hand cursor shown over clickable text. hand.xpm is the
+// drawing, compiled in as the C array an XPM is, so showing the cursor reads
+// no file. Qt has no 4-bit image format, so "16 colours" here means an
+// 8-bit image whose colour table stays that short.
 #pragma once
 
 #include <QCursor>
@@ -14,7 +13,8 @@ namespace yuanfen {
 // A 32 x 32 Format_Indexed8 white hand with a black outline, index finger up.
 QImage DrawHandCursor();
 
-// The pixel of DrawHandCursor() that clicks: the tip of the index finger.
+// The pixel of DrawHandCursor() that clicks, the tip of the index finger, as
+// the drawing's own header gives it.
 QPoint HandCursorHotSpot();
 
 // The hand as a cursor with its hot spot; needs a QGuiApplication.

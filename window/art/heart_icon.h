@@ -1,7 +1,6 @@
-// The program's icon, drawn in code so the binary carries no image files.
-// It is painted antialiased in full colour and only then reduced to a
-// palette built from its own pixels: Qt's stock 8-bit conversion keeps only
-// one bit of alpha, which would fray the heart's antialiased edge.
+// The program's icon. heart.svg is the drawing; the build renders it to a
+// 32 x 32, 256-colour XPM and compiles that in, so start-up reads a short
+// array instead of painting, and the program does not link QtSvg.
 #pragma once
 
 #include <QIcon>
