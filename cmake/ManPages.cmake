@@ -11,9 +11,12 @@ file(MAKE_DIRECTORY ${_man_dir})
 
 set(_pages)
 
-configure_file(${PROJECT_SOURCE_DIR}/man/yuanfen.1.in ${_man_dir}/yuanfen.1 @ONLY)
-yuanfen_gzip(${_man_dir}/yuanfen.1)
-list(APPEND _pages ${_man_dir}/yuanfen.1.gz)
+# A build without the window installs no yuanfen, so no page for it either.
+if(TARGET yuanfen)
+    configure_file(${PROJECT_SOURCE_DIR}/man/yuanfen.1.in ${_man_dir}/yuanfen.1 @ONLY)
+    yuanfen_gzip(${_man_dir}/yuanfen.1)
+    list(APPEND _pages ${_man_dir}/yuanfen.1.gz)
+endif()
 
 if(YUANFEN_HELP2MAN)
     # help2man names the page after the program it runs, so the wrapper has
