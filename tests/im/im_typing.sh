@@ -59,8 +59,12 @@ if [[ $stage == outer ]]; then
     ns_pid=
     trap '[[ -z "$ns_pid" ]] || kill "$ns_pid" 2>/dev/null; exit 1' INT TERM
     trap 'rm -rf "$YUANFEN_IM_SCRATCH"' EXIT
+    # A user who is not root gets the namespace inside a user namespace.
+    user_namespace=()
+    [[ $(id -u) -eq 0 ]] || user_namespace=(--user --map-root-user)
     # --kill-child: if unshare is stopped, the namespace and all in it go too.
-    unshare --fork --pid --mount-proc --kill-child bash "$0" --namespace "$@" &
+    unshare "${user_namespace[@]}" --fork --pid --mount-proc --kill-child \
+        bash "$0" --namespace "$@" &
     ns_pid=$!
     status=0
     wait "$ns_pid" || status=$?
