@@ -122,7 +122,8 @@ EOF
         cat "$scratch/xvfb.log" >&2
         exit 1
     fi
-    export DISPLAY=:$(head -n 1 "$scratch/display")
+    DISPLAY=:$(head -n 1 "$scratch/display")
+    export DISPLAY
     status=0
     dbus-run-session -- bash "$0" --session "$@" || status=$?
     exit "$status"
