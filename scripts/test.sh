@@ -14,7 +14,7 @@ trap 'rm -rf "$logs"' EXIT
 # How many tests a ctest run in log $1 passed; it only gets here if all did.
 ran() { grep -o 'tests failed out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
 
-bash scripts/deps.sh build window test package desktop
+bash scripts/deps.sh build window test
 cmake -S . -B build -DYUANFEN_WERROR=ON
 cmake --build build -j "$(nproc)"
 ctest --test-dir build --output-on-failure -j "$(nproc)" | tee "$logs/plain"
