@@ -43,14 +43,44 @@ endif()
 
 # Software centres show the newest release, so it must be the version being built.
 file(READ ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml _metainfo)
-string(REGEX MATCH "<release version=\"([^\"]*)\"" _release "${_metainfo}")
+string(REGEX MATCH "<release version=\"([^\"]*)\" date=\"([^\"]*)\"" _release "${_metainfo}")
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(WARNING "data/${YUANFEN_APP_ID}.metainfo.xml lists release '${CMAKE_MATCH_1}' "
                     "first, but the project version is ${PROJECT_VERSION}")
 endif()
+# The manual pages carry the release's date, not the build's.
+set(YUANFEN_RELEASE_DATE "${CMAKE_MATCH_2}")
 
-set(YUANFEN_PACKAGE_MAINTAINER "Tarvendel" CACHE STRING
+# The Debian changelog's newest entry names the version the package is.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog _changelog_top LIMIT_COUNT 1)
+if(NOT _changelog_top MATCHES "^yuanfen \\(${PROJECT_VERSION}\\) ")
+    message(WARNING "data/changelog begins '${_changelog_top}', "
+                    "but the project version is ${PROJECT_VERSION}")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Gzip.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog ${PROJECT_BINARY_DIR}/doc/changelog COPYONLY)
+yuanfen_gzip(${PROJECT_BINARY_DIR}/doc/changelog)
+add_custom_target(yuanfen_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+# A native package: its changelog is the Debian one, under the plain name.
+install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yuanfen)
+
+include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/yuanfen-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME yuanfen-cli)
+
+# The default is a placeholder address, like the maker's page; a real package
+# sets its own.
+set(YUANFEN_PACKAGE_MAINTAINER "Tarvendel <tarvendel@example.com>" CACHE STRING
     "Maintainer field of the Debian package, \"Name <email>\"")
+# Build folders made before the default had an address still hold the bare name.
+if(YUANFEN_PACKAGE_MAINTAINER STREQUAL "Tarvendel")
+    set_property(CACHE YUANFEN_PACKAGE_MAINTAINER PROPERTY VALUE "Tarvendel <tarvendel@example.com>")
+endif()
+if(NOT YUANFEN_PACKAGE_MAINTAINER MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+    message(FATAL_ERROR "YUANFEN_PACKAGE_MAINTAINER is '${YUANFEN_PACKAGE_MAINTAINER}'; "
+                        "Debian wants a name and an address: \"Name <user@example.org>\"")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yuanfen)
@@ -69,7 +99,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YUANFEN_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The programs install to bin, not games, so the games section does not fit.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps reads the binaries, so Depends names the Qt, ICU and C++
@@ -77,5 +108,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface is Chinese; without a CJK font its labels show as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackChecks.cmake)
 
 include(CPack)

@@ -13,8 +13,8 @@ packages_for() {
         build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev ;;
         window) echo qt6-base-dev qt6-svg-dev libgl-dev fonts-wqy-microhei ;;
         test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool ;;
-        package) echo file dpkg-dev desktop-file-utils appstream ;;
-        desktop) echo weston qt6-wayland ;;
+        package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
+        desktop) echo weston qt6-wayland ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus libglib2.0-bin xvfb xdotool xclip ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         bench) echo libbenchmark-dev time ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;

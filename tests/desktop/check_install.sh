@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a finished build into a scratch prefix, validates what a desktop
-# sees of it, then builds the Debian package and inspects that.
+# sees of it, then builds the Debian package, inspects it and has lintian,
+# Debian's own checker, judge it.
 # Usage: tests/desktop/check_install.sh BUILD_DIR
 set -euo pipefail
 
@@ -15,6 +16,9 @@ app_id=org.yuanfen.Yuanfen
 desktop_rel=share/applications/$app_id.desktop
 metainfo_rel=share/metainfo/$app_id.metainfo.xml
 icon_rel=share/icons/hicolor/32x32/apps/$app_id.png
+man_rel=share/man/man1
+changelog_rel=share/doc/yuanfen/changelog.gz
+completion_rel=share/bash-completion/completions/yuanfen-cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -128,6 +132,62 @@ cli_runs() {
     [[ "$out" == "yuanfen-cli $release" ]]
 }
 
+# gzip -9n: no file name and no time stamp in the header, so rebuilding
+# gives the same bytes (lintian and reproducible builds want this).
+gzip_without_stamp() {
+    local header flags mtime
+    header=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
+    [[ ${header:0:6} == 1f8b08 ]] || { echo "  $1 is not gzip" >&2; return 1; }
+    flags=$((16#${header:6:2}))
+    mtime=${header:8:8}
+    [[ $((flags & 8)) -eq 0 ]] || { echo "  $1 names its input file" >&2; return 1; }
+    [[ $mtime == 00000000 ]] || { echo "  $1 carries a time stamp" >&2; return 1; }
+}
+
+# The page as man shows it, 80 columns wide; piped, man leaves out bold and underline.
+rendered() {
+    MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null
+}
+
+# Renders the page; fails on any warning of groff or man.
+man_renders() {
+    have man || return 1
+    local warnings status=0
+    warnings=$(man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null) || status=$?
+    [[ -z "$warnings" ]] || printf '%s\n' "$warnings" | sed 's/^/  /'
+    [[ $status -eq 0 && -z "$warnings" ]]
+}
+
+# Every line of $2 (one a line) occurs in page $1 as rendered.
+page_mentions() {
+    local page text line ok=0
+    page=$1
+    text=$(rendered "$page")
+    while IFS= read -r line; do
+        grep -qF -- "$line" <<<"$text" || { echo "  $(basename "$page") lacks: $line" >&2; ok=1; }
+    done <<<"$2"
+    return $ok
+}
+
+# Every option that yuanfen-cli --help lists is in its manual page.
+cli_page_has_help_options() {
+    local options
+    options=$("$prefix/bin/yuanfen-cli" --help | grep -Eo -- '--[a-z]+' | sort -u)
+    [[ -n "$options" ]] || { echo "  no options in --help" >&2; return 1; }
+    page_mentions "$prefix/$man_rel/yuanfen-cli.1.gz" "$options"
+}
+
+changelog_version() {
+    zcat "$1" | sed -n '1s/^yuanfen (\([^)]*\)).*/\1/p'
+}
+
+changelog_is_release() {
+    local version
+    version=$(changelog_version "$prefix/$changelog_rel")
+    [[ "$version" == "$release" ]] ||
+        { echo "  changelog's newest entry is '$version', wanted '$release'" >&2; return 1; }
+}
+
 echo "== cmake --install $build --prefix $prefix"
 check "cmake --install succeeds" run_shown cmake --install "$build" --prefix "$prefix"
 check "bin/yuanfen is installed" test -x "$prefix/bin/yuanfen"
@@ -136,6 +196,10 @@ check "$desktop_rel is installed" test -f "$prefix/$desktop_rel"
 check "$metainfo_rel is installed" test -f "$prefix/$metainfo_rel"
 check "$icon_rel is a 32x32 PNG" png_is "$prefix/$icon_rel" 32x32
 check "each hicolor size directory holds an icon of that size" icon_dirs_match
+check "$man_rel/yuanfen.1.gz is installed" test -f "$prefix/$man_rel/yuanfen.1.gz"
+check "$man_rel/yuanfen-cli.1.gz is installed" test -f "$prefix/$man_rel/yuanfen-cli.1.gz"
+check "$changelog_rel is installed" test -f "$prefix/$changelog_rel"
+check "$completion_rel is installed" test -f "$prefix/$completion_rel"
 
 echo "== validators"
 check "desktop-file-validate finds no errors" desktop_valid
@@ -149,6 +213,28 @@ release=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$source_dir/data/$ap
     head -n 1)
 echo "== newest release in the metainfo: ${release:-none}"
 check "the installed yuanfen-cli reports the metainfo's release" cli_runs
+
+echo "== manual pages and changelog"
+for page in yuanfen yuanfen-cli; do
+    check "$page.1.gz is gzipped with no name or time stamp" \
+        gzip_without_stamp "$prefix/$man_rel/$page.1.gz"
+    check "man renders $page.1.gz with no warning" man_renders "$prefix/$man_rel/$page.1.gz"
+done
+check "yuanfen.1 names the program, the companion and the input method setting" \
+    page_mentions "$prefix/$man_rel/yuanfen.1.gz" "yuanfen - playful fate index from a boy's and a girl's name
+yuanfen 1.1.0
+SEE ALSO
+yuanfen-cli(1)
+QT_IM_MODULE"
+check "yuanfen-cli.1 shows both usage lines of --help in its synopsis" \
+    page_mentions "$prefix/$man_rel/yuanfen-cli.1.gz" "yuanfen-cli - fate index of a boy's and a girl's name, for scripts
+       yuanfen-cli [--json] [--] BOY GIRL
+       yuanfen-cli --jsonl < pairs.jsonl
+EXIT STATUS
+yuanfen(1)"
+check "yuanfen-cli.1 describes every option of yuanfen-cli --help" cli_page_has_help_options
+check "the changelog is gzipped with no name or time stamp" gzip_without_stamp "$prefix/$changelog_rel"
+check "the changelog's newest entry is the metainfo's release" changelog_is_release
 
 echo "== cpack -G DEB"
 deb_dir=$work/deb
@@ -205,6 +291,19 @@ has_path() {
         { echo "  $1 is not in the package" >&2; return 1; }
 }
 
+has_paths() {
+    local path ok=0
+    for path in "$@"; do has_path "$path" || ok=1; done
+    return $ok
+}
+
+maintainer_has_address() {
+    local value
+    value=$(field Maintainer)
+    [[ "$value" =~ ^[^\<\>@]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
+        { echo "  Maintainer is '$value'" >&2; return 1; }
+}
+
 # The icon tool and tests are build helpers; only the two programs belong in bin.
 only_programs() {
     local listed
@@ -214,7 +313,8 @@ only_programs() {
 
 check "package is named yuanfen" field_is Package yuanfen
 check "package version is the metainfo's release" field_is Version "$release"
-check "package section is games" field_is Section games
+check "package section is misc" field_is Section misc
+check "Maintainer is a name and an address" maintainer_has_address
 check "Depends names libqt6widgets6 and libicu72" field_names Depends libqt6widgets6 libicu72
 check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
 check "Recommends names fonts-wqy-microhei" field_names Recommends fonts-wqy-microhei
@@ -224,6 +324,44 @@ check "package holds the desktop file" has_path "./usr/$desktop_rel"
 check "package holds the metainfo" has_path "./usr/$metainfo_rel"
 check "package holds the 32x32 icon" has_path "./usr/$icon_rel"
 check "package's usr/bin holds only the two programs" only_programs
+check "package holds both manual pages" has_paths "./usr/$man_rel/yuanfen.1.gz" \
+    "./usr/$man_rel/yuanfen-cli.1.gz"
+check "package holds the changelog" has_path "./usr/$changelog_rel"
+check "package holds the bash completion" has_path "./usr/$completion_rel"
+
+echo "== lintian"
+# Errors and warnings fail the test. Informational and pedantic tags are
+# shown but pass: lintian itself calls them matters of taste.
+lintian_clean() {
+    have lintian || return 1
+    [[ -n "$deb" ]] || return 1
+    local status=0
+    run_shown lintian --info --pedantic --display-experimental "$deb" || status=$?
+    if grep -Eq '^[EW]: ' <<<"$shown"; then return 1; fi
+    # 1 is lintian's answer to tags; anything else is lintian failing to run.
+    [[ $status -eq 0 || $status -eq 1 ]]
+}
+check "lintian reports no error and no warning" lintian_clean
+
+echo "== cpack with no dpkg-shlibdeps"
+# Hides dpkg-shlibdeps in a private mount namespace, so the machine keeps it.
+cpack_without_shlibdeps() {
+    local tool out=$work/no-shlibdeps status=0
+    tool=$(command -v dpkg-shlibdeps) || { echo "  dpkg-shlibdeps is not installed" >&2; return 1; }
+    have unshare || return 1
+    local namespace=(unshare --mount)
+    [[ $(id -u) -eq 0 ]] || namespace=(unshare --user --map-root-user --mount)
+    run_shown "${namespace[@]}" bash -c 'mount --bind /dev/null "$1" && shift && exec "$@"' \
+        hide "$tool" cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" || status=$?
+    shopt -s nullglob
+    local made=("$out"/*.deb)
+    shopt -u nullglob
+    [[ $status -ne 0 ]] || { echo "  cpack exited 0" >&2; return 1; }
+    [[ ${#made[@]} -eq 0 ]] || { echo "  cpack still made ${made[*]}" >&2; return 1; }
+    grep -q 'dpkg-shlibdeps is not installed' <<<"$shown" ||
+        { echo "  cpack did not say dpkg-shlibdeps is missing" >&2; return 1; }
+}
+check "cpack fails, and says why, when dpkg-shlibdeps is missing" cpack_without_shlibdeps
 
 echo "desktop integration: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
