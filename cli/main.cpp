@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -39,7 +41,12 @@ int Run(const yuanfen::cli::Request& request) {
     // names then simply lose their Chinese characters, as in the window.
     InitPinYinTable(table);
 
-    if (request.mode == cli::Mode::Jsonl) return cli::RunJsonl(stdin, stdout, table) ? 0 : 1;
+    if (request.mode == cli::Mode::Jsonl) {
+        const cli::JsonlEnd end = cli::RunJsonl(STDIN_FILENO, STDOUT_FILENO, table);
+        for (const auto& failure : end.failures)
+            std::fprintf(stderr, "yuanfen-cli: %s\n", failure.c_str());
+        return end.allGood && end.failures.empty() ? 0 : 1;
+    }
 
     const Outcome outcome = Calculate(request.boy, request.girl, table);
     Print(request.mode == cli::Mode::Json ? cli::JsonLine(cli::OutcomeJson(outcome))

@@ -1,7 +1,11 @@
 // Fuzz target for the --jsonl batch mode: any bytes, cut into lines, must give
-// one well-formed JSON line per input line; a line rendered through the run's
-// shared outcome lines must read as one rendered afresh, and streaming the
-// whole input must give the same bytes as handling its lines one by one.
+// one well-formed JSON line per input line; a handler that has answered the
+// lines before must answer as a fresh one does, the quick parser as the
+// careful one, and streaming the whole input must give the same bytes as
+// handling its lines one by one.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +30,7 @@ std::string Shown(const std::string& out) {
     return out.ends_with('\n') ? out.substr(0, out.size() - 1) : out;
 }
 
-void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
-    const std::string& raw = result.output;
+void CheckOutput(const std::string& raw, bool ok, std::size_t number) {
     if (raw.empty() || raw.back() != '\n') {
         Fail(kTarget, "line %zu: output does not end in a newline: %s", number, raw.c_str());
     }
@@ -52,8 +55,7 @@ void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
              out.c_str());
     }
     if (hasError) {
-        if (result.ok)
-            Fail(kTarget, "line %zu: an error output marked ok: %s", number, out.c_str());
+        if (ok) Fail(kTarget, "line %zu: an error output marked ok: %s", number, out.c_str());
         const std::string prefix = "line " + std::to_string(number) + ": ";
         const auto& error = json["error"];
         if (!error.is_string() || !error.get_ref<const std::string&>().starts_with(prefix)) {
@@ -62,8 +64,7 @@ void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
         }
         return;
     }
-    if (!result.ok)
-        Fail(kTarget, "line %zu: an outcome output marked not ok: %s", number, out.c_str());
+    if (!ok) Fail(kTarget, "line %zu: an outcome output marked not ok: %s", number, out.c_str());
     const auto& outcome = json["outcome"];
     if (outcome == "result") {
         const auto index = json.find("index");
@@ -83,58 +84,73 @@ void CheckOutput(const yuanfen::cli::LineResult& result, std::size_t number) {
 
 // RunJsonl on input; what it wrote and whether it called every line good.
 std::pair<std::string, bool> Stream(std::string_view input) {
-    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* out = open_memstream(&buffer, &length);
-    if (in == nullptr || out == nullptr) Fail(kTarget, "cannot open memory streams");
-    bool good = false;
+    const int in = memfd_create("jsonl-fuzz-in", 0);
+    const int out = memfd_create("jsonl-fuzz-out", 0);
+    if (in < 0 || out < 0) Fail(kTarget, "cannot open memory files");
+    if (::write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        Fail(kTarget, "cannot write the input to a memory file");
+    ::lseek(in, 0, SEEK_SET);
+    yuanfen::cli::JsonlEnd end;
     try {
-        good = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
+        end = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
     } catch (const std::exception& e) {
         Fail(kTarget, "RunJsonl threw: %s", e.what());
     } catch (...) {
         Fail(kTarget, "RunJsonl threw a non-exception");
     }
-    std::fclose(in);
-    std::fclose(out);
-    std::string written(buffer, length);
-    std::free(buffer);
-    return {std::move(written), good};
+    if (!end.failures.empty()) Fail(kTarget, "RunJsonl failed: %s", end.failures[0].c_str());
+    std::string written(static_cast<std::size_t>(::lseek(out, 0, SEEK_END)), '\0');
+    if (::pread(out, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size()))
+        Fail(kTarget, "cannot read the output back");
+    ::close(in);
+    ::close(out);
+    return {std::move(written), end.allGood};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (input.empty()) return 0;  // fmemopen refuses an empty buffer; no lines, nothing to check
 
     std::string expected;
     bool allGood = true;
-    yuanfen::cli::OutcomeLines shared;
+    static yuanfen::cli::LineHandler shared(BuiltInTable(kTarget));
+    static yuanfen::cli::LineHandler careful(BuiltInTable(kTarget), false);
     std::size_t number = 1;
     // Like the reader: a final line feed ends the last line rather than starting one.
     for (std::size_t begin = 0; begin < input.size(); ++number) {
         const std::size_t end = std::min(input.find('\n', begin), input.size());
         const std::string_view line = input.substr(begin, end - begin);
-        yuanfen::cli::LineResult result;
-        yuanfen::cli::LineResult fresh;
+        // Copies, since an answer lasts only until the handler's next line.
+        std::string result, fresh, checked;
+        bool ok = false, freshOk = false, checkedOk = false;
         try {
-            result = yuanfen::cli::HandleLine(line, number, BuiltInTable(kTarget), shared);
-            yuanfen::cli::OutcomeLines own;
-            fresh = yuanfen::cli::HandleLine(line, number, BuiltInTable(kTarget), own);
+            const auto answer = shared.Handle(line, number);
+            result = answer.output;
+            ok = answer.ok;
+            yuanfen::cli::LineHandler own(BuiltInTable(kTarget));
+            const auto freshAnswer = own.Handle(line, number);
+            fresh = freshAnswer.output;
+            freshOk = freshAnswer.ok;
+            const auto checkedAnswer = careful.Handle(line, number);
+            checked = checkedAnswer.output;
+            checkedOk = checkedAnswer.ok;
         } catch (const std::exception& e) {
             Fail(kTarget, "line %zu: HandleLine threw: %s", number, e.what());
         } catch (...) {
             Fail(kTarget, "line %zu: HandleLine threw a non-exception", number);
         }
-        CheckOutput(result, number);
-        if (result.output != fresh.output || result.ok != fresh.ok) {
-            Fail(kTarget, "line %zu: shared outcome lines gave %s where fresh ones gave %s", number,
-                 Shown(result.output).c_str(), Shown(fresh.output).c_str());
+        CheckOutput(result, ok, number);
+        if (result != fresh || ok != freshOk) {
+            Fail(kTarget, "line %zu: a used handler gave %s where a fresh one gave %s", number,
+                 Shown(result).c_str(), Shown(fresh).c_str());
         }
-        expected += result.output;
-        allGood = allGood && result.ok;
+        if (result != checked || ok != checkedOk) {
+            Fail(kTarget, "line %zu: the quick parser gave %s where the careful one gave %s",
+                 number, Shown(result).c_str(), Shown(checked).c_str());
+        }
+        expected += result;
+        allGood = allGood && ok;
         begin = end + 1;
     }
 
