@@ -1,6 +1,6 @@
-// Every JSON line the batch can answer a good line with, rendered once: an
-// outcome is one of a few hundred values, and rendering JSON costs more than
-// the calculation itself.
+// The JSON lines the batch answers good lines with, each rendered the first
+// time it is needed: an outcome is one of a few hundred values, and rendering
+// JSON costs more than the calculation itself.
 #pragma once
 
 #include <array>
@@ -13,10 +13,8 @@ namespace yuanfen::cli {
 
 class RenderedLines {
   public:
-    RenderedLines();
-
     // The outcome's JSON line, newline included.
-    std::string_view Line(const Outcome& outcome) const;
+    std::string_view Line(const Outcome& outcome);
 
   private:
     // The fold leaves two digits, the first of them possibly negative, so an

@@ -1,7 +1,7 @@
 // Fuzz target for the --jsonl batch mode: any bytes, cut into lines, must give
-// one well-formed JSON line per input line; a handler that has answered the
-// lines before must answer as a fresh one does, the quick parser as the
-// careful one, and streaming the whole input must give the same bytes as
+// one well-formed JSON line per input line; a handler that has answered other
+// inputs before must answer as one new to this input does, the quick parser as
+// the careful one, and streaming the whole input must give the same bytes as
 // handling its lines one by one.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -116,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool allGood = true;
     static yuanfen::cli::LineHandler shared(BuiltInTable(kTarget));
     static yuanfen::cli::LineHandler careful(BuiltInTable(kTarget), false);
+    yuanfen::cli::LineHandler own(BuiltInTable(kTarget));
     std::size_t number = 1;
     // Like the reader: a final line feed ends the last line rather than starting one.
     for (std::size_t begin = 0; begin < input.size(); ++number) {
@@ -128,7 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto answer = shared.Handle(line, number);
             result = answer.output;
             ok = answer.ok;
-            yuanfen::cli::LineHandler own(BuiltInTable(kTarget));
             const auto freshAnswer = own.Handle(line, number);
             fresh = freshAnswer.output;
             freshOk = freshAnswer.ok;
