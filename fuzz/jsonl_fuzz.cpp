@@ -3,7 +3,9 @@
 // inputs before must answer as one new to this input does, the quick parser as
 // the careful one, and streaming the whole input must give the same bytes as
 // handling its lines one by one.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -82,29 +87,70 @@ void CheckOutput(const std::string& raw, bool ok, std::size_t number) {
     }
 }
 
-// RunJsonl on input; what it wrote and whether it called every line good.
-std::pair<std::string, bool> Stream(std::string_view input) {
-    const int in = memfd_create("jsonl-fuzz-in", 0);
-    const int out = memfd_create("jsonl-fuzz-out", 0);
-    if (in < 0 || out < 0) Fail(kTarget, "cannot open memory files");
-    if (::write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        Fail(kTarget, "cannot write the input to a memory file");
-    ::lseek(in, 0, SEEK_SET);
+// What RunJsonl wrote, and how it ended.
+struct Streamed {
+    std::string written;
     yuanfen::cli::JsonlEnd end;
+};
+
+// RunJsonl from in to out, which it leaves open.
+Streamed Stream(int in, int out) {
+    if (in < 0 || out < 0) Fail(kTarget, "cannot open the streams: %s", std::strerror(errno));
+    Streamed streamed;
     try {
-        end = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
+        streamed.end = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
     } catch (const std::exception& e) {
         Fail(kTarget, "RunJsonl threw: %s", e.what());
     } catch (...) {
         Fail(kTarget, "RunJsonl threw a non-exception");
     }
-    if (!end.failures.empty()) Fail(kTarget, "RunJsonl failed: %s", end.failures[0].c_str());
-    std::string written(static_cast<std::size_t>(::lseek(out, 0, SEEK_END)), '\0');
-    if (::pread(out, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size()))
+    streamed.written.resize(static_cast<std::size_t>(::lseek(out, 0, SEEK_END)));
+    if (::pread(out, streamed.written.data(), streamed.written.size(), 0) !=
+        static_cast<ssize_t>(streamed.written.size()))
         Fail(kTarget, "cannot read the output back");
     ::close(in);
     ::close(out);
-    return {std::move(written), end.allGood};
+    return streamed;
+}
+
+int MemoryFile(std::string_view contents, unsigned flags = 0) {
+    const int fd = memfd_create("jsonl-fuzz", flags);
+    if (fd >= 0 &&
+        ::write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size()))
+        Fail(kTarget, "cannot fill a memory file");
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// An output that takes room bytes and refuses the rest.
+int FullAfter(std::size_t room) {
+    const int fd = MemoryFile("", MFD_ALLOW_SEALING);
+    if (::ftruncate(fd, static_cast<off_t>(room)) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, F_SEAL_GROW) != 0)
+        Fail(kTarget, "cannot seal a memory file: %s", std::strerror(errno));
+    return fd;
+}
+
+// An input that gives all of input and then fails: a socket whose peer goes
+// with data left unread.
+int FailsAfter(std::string_view input) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+        Fail(kTarget, "cannot make a socket pair: %s", std::strerror(errno));
+    if (::write(ends[0], "x", 1) != 1 ||
+        ::write(ends[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        Fail(kTarget, "cannot fill a socket");
+    ::close(ends[1]);
+    return ends[0];
+}
+
+void ExpectFailures(const Streamed& streamed, std::initializer_list<std::string_view> failures,
+                    const char* stream) {
+    const auto& got = streamed.end.failures;
+    if (!std::equal(got.begin(), got.end(), failures.begin(), failures.end())) {
+        Fail(kTarget, "%s: RunJsonl ended with %zu failures, the first %s", stream, got.size(),
+             got.empty() ? "none" : got[0].c_str());
+    }
 }
 
 }  // namespace
@@ -154,11 +200,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         begin = end + 1;
     }
 
-    const auto [streamed, good] = Stream(input);
-    if (streamed != expected) Fail(kTarget, "RunJsonl output differs from line-by-line handling");
-    if (good != allGood) {
-        Fail(kTarget, "RunJsonl says %s, the lines say %s", good ? "good" : "bad",
+    const Streamed whole = Stream(MemoryFile(input), MemoryFile(""));
+    ExpectFailures(whole, {}, "a memory file");
+    if (whole.written != expected)
+        Fail(kTarget, "RunJsonl output differs from line-by-line handling");
+    if (whole.end.allGood != allGood) {
+        Fail(kTarget, "RunJsonl says %s, the lines say %s", whole.end.allGood ? "good" : "bad",
              allGood ? "good" : "bad");
+    }
+
+    // An output that fills up part way keeps what it took, all of it true.
+    const std::size_t room = std::hash<std::string_view>()(input) % (expected.size() + 1);
+    const Streamed full = Stream(MemoryFile(input), FullAfter(room));
+    if (room < expected.size()) {
+        ExpectFailures(full, {"cannot write the output"}, "a full output");
+    } else {
+        ExpectFailures(full, {}, "an output with room");
+    }
+    if (full.written.size() > room || expected.compare(0, room, full.written, 0, room) != 0)
+        Fail(kTarget, "a full output holds what was not answered so");
+
+    // A read that fails after the input: every finished line answered, the
+    // unfinished one dropped. Kept small, so the socket takes it all at once.
+    if (input.size() <= 64 * 1024) {
+        const Streamed failed = Stream(FailsAfter(input), MemoryFile(""));
+        ExpectFailures(failed, {"cannot read the input: Connection reset by peer"},
+                       "a failed read");
+        const std::size_t finished = input.rfind('\n') + 1;  // 0 when there is none
+        const std::size_t kept = std::count(input.begin(), input.begin() + finished, '\n');
+        if (std::count(failed.written.begin(), failed.written.end(), '\n') !=
+                static_cast<std::ptrdiff_t>(kept) ||
+            !expected.starts_with(failed.written))
+            Fail(kTarget, "a failed read lost or invented answers");
     }
     return 0;
 }
