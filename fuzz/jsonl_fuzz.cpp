@@ -104,7 +104,8 @@ Streamed Stream(int in, int out) {
     } catch (...) {
         Fail(kTarget, "RunJsonl threw a non-exception");
     }
-    streamed.written.resize(static_cast<std::size_t>(::lseek(out, 0, SEEK_END)));
+    // As far as the writes went: a full output is longer than what it took.
+    streamed.written.resize(static_cast<std::size_t>(::lseek(out, 0, SEEK_CUR)));
     if (::pread(out, streamed.written.data(), streamed.written.size(), 0) !=
         static_cast<ssize_t>(streamed.written.size()))
         Fail(kTarget, "cannot read the output back");
@@ -217,8 +218,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         ExpectFailures(full, {}, "an output with room");
     }
-    if (full.written.size() > room || expected.compare(0, room, full.written, 0, room) != 0)
-        Fail(kTarget, "a full output holds what was not answered so");
+    if (full.written.size() > room || !expected.starts_with(full.written)) {
+        Fail(kTarget, "an output of %zu bytes took %zu bytes that are not the answers' start", room,
+             full.written.size());
+    }
 
     // A read that fails after the input: every finished line answered, the
     // unfinished one dropped. Kept small, so the socket takes it all at once.
