@@ -15,17 +15,17 @@ std::variant<std::u16string, Outcome> LetterString(std::u16string_view boy,
     std::u16string strippedBoy = b;
     std::u16string strippedGirl = g;
     if (StripSymbols(strippedBoy).empty() || StripSymbols(strippedGirl).empty()) {
-        return NothingOutcome();
+        return Nothing{};
     }
 
     std::u16string boyCopy = b;
     std::u16string girlCopy = g;
-    if (IsNonLatin(boyCopy) != IsNonLatin(girlCopy)) return MergeErrorOutcome();
+    if (IsNonLatin(boyCopy) != IsNonLatin(girlCopy)) return MergeError{};
 
     // Tested on the names as typed: a blank inside a Latin name makes it mixed.
     const bool boyUniform = IsUniformScript(b);
     const bool girlUniform = IsUniformScript(g);
-    if (!boyUniform || !girlUniform) return MergeErrorOutcome();
+    if (!boyUniform || !girlUniform) return MergeError{};
 
     std::u16string joined = b + g;
     StripSymbols(joined);
@@ -37,9 +37,7 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
                   const Yield& yield) {
     auto letters = LetterString(boy, girl, table);
     if (auto* early = std::get_if<Outcome>(&letters)) return std::move(*early);
-    const auto index = ComputeIndex(std::get<std::u16string>(letters), yield);
-    if (!index) return MergeErrorOutcome();
-    return ResultOutcome(index->index, index->verdict);
+    return ComputeIndex(std::get<std::u16string>(letters), yield);
 }
 
 }  // namespace yuanfen

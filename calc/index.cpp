@@ -4,7 +4,6 @@
 #include "calc/fold.h"
 #include "calc/int16.h"
 #include "calc/script.h"
-#include "calc/texts.h"
 
 namespace yuanfen {
 
@@ -29,34 +28,28 @@ std::optional<DigitList> Digits(std::u16string_view letters) {
 
 }  // namespace
 
-std::u16string_view Verdict(std::int16_t index) {
-    for (const auto& band : texts::kVerdictBands) {
-        if (index >= band.floor) return band.verdict;
-    }
-    return texts::kVerdictBands.back().verdict;
-}
-
-std::optional<FateIndex> ComputeIndex(std::u16string_view letters, const Yield& yield) {
-    if (letters.empty()) return std::nullopt;
+Outcome ComputeIndex(std::u16string_view letters, const Yield& yield) {
+    if (letters.empty()) return MergeError{};
     auto upper = int16::Narrow(letters.size() - 1);
-    if (!upper) return std::nullopt;
+    if (!upper) return MergeError{};
     auto digits = Digits(letters);
-    if (!digits) return std::nullopt;
+    if (!digits) return MergeError{};
 
     while (*upper > 1) {
-        if (yield) yield();
+        if (!GoOn(yield)) return Nothing{};
         *upper = ReducePairs(*digits, yield);
-        if (*upper == -1) return std::nullopt;
+        if (*upper == kPassStopped) return Nothing{};
+        if (*upper == kPassFailed) return MergeError{};
     }
     digits->resize(2);
 
     const int d0 = (*digits)[0] % 10;
     const int d1 = (*digits)[1] % 10;
     // "3" then "-2" would read as 3-2, which is no number at all.
-    if (d1 < 0) return std::nullopt;
+    if (d1 < 0) return MergeError{};
     // The two digits written side by side: "0" "9" reads 9, "-1" "5" reads -15.
     const auto index = static_cast<std::int16_t>(d0 < 0 ? d0 * 10 - d1 : d0 * 10 + d1);
-    return FateIndex{index, Verdict(index)};
+    return Result{index};
 }
 
 }  // namespace yuanfen

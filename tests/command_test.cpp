@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "calc/index.h"
-#include "calc/texts.h"
+#include "calc/box.h"
 
 namespace yuanfen {
 namespace {
@@ -49,10 +48,7 @@ TEST_F(CalculateTest, NamesGiveTheirIndex) {
     for (const auto& c : cases) {
         const Outcome got = Calculate(c.boy, c.girl, table);
         SCOPED_TRACE(Narrow(c.boy) + " / " + Narrow(c.girl));
-        ASSERT_EQ(got.kind, OutcomeKind::Result);
-        EXPECT_EQ(got.index, c.index);
-        EXPECT_EQ(got.verdict, Verdict(c.index));
-        EXPECT_EQ(got.box, ResultBox(c.index, Verdict(c.index)));
+        EXPECT_EQ(got, Outcome(Result{c.index}));
     }
 }
 
@@ -60,54 +56,49 @@ TEST_F(CalculateTest, ScreeningEndsWithNothingOrTheMergeError) {
     struct Case {
         std::u16string boy;
         std::u16string girl;
-        OutcomeKind kind;
+        Outcome outcome;
     } cases[] = {
-        {u"", u"李四", OutcomeKind::Nothing},
-        {u"张三", u"", OutcomeKind::Nothing},
-        {u"!!", u"Mary", OutcomeKind::Nothing},
-        {u"  ", u"  ", OutcomeKind::Nothing},
-        {u"１２３", u"李四", OutcomeKind::Nothing},
-        {u"John Smith", u"Mary", OutcomeKind::MergeError},
-        {u"Tom3", u"Mary", OutcomeKind::MergeError},
-        {u"Tom", u"Mary-Ann", OutcomeKind::MergeError},
-        {u"张三", u"Mary", OutcomeKind::MergeError},
-        {u"Tom", u"李四", OutcomeKind::MergeError},
-        {u"张t", u"李四", OutcomeKind::MergeError},
+        {u"", u"李四", Nothing{}},
+        {u"张三", u"", Nothing{}},
+        {u"!!", u"Mary", Nothing{}},
+        {u"  ", u"  ", Nothing{}},
+        {u"１２３", u"李四", Nothing{}},
+        {u"John Smith", u"Mary", MergeError{}},
+        {u"Tom3", u"Mary", MergeError{}},
+        {u"Tom", u"Mary-Ann", MergeError{}},
+        {u"张三", u"Mary", MergeError{}},
+        {u"Tom", u"李四", MergeError{}},
+        {u"张t", u"李四", MergeError{}},
         // Everything dropped by GetPinYin: no letters to fold.
-        {u"張", u"亍", OutcomeKind::MergeError},
+        {u"張", u"亍", MergeError{}},
         // a?? folds to 0 and -1, which reads as no number.
-        {u"啊?", u"?", OutcomeKind::MergeError},
+        {u"啊?", u"?", MergeError{}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.boy) + " / " + Narrow(c.girl));
         const Outcome got = Calculate(c.boy, c.girl, table);
-        EXPECT_EQ(got.kind, c.kind);
-        if (c.kind == OutcomeKind::Nothing) {
-            EXPECT_FALSE(got.box.has_value());
-        } else {
-            EXPECT_EQ(got.box, MergeErrorBox());
-        }
+        EXPECT_EQ(got, c.outcome);
     }
 }
 
 TEST_F(CalculateTest, BoxesCarryTheirExactTexts) {
-    const Outcome result = Calculate(u"张三", u"李四", table);
-    ASSERT_TRUE(result.box.has_value());
-    EXPECT_EQ(result.box->text, u"缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求.");
-    EXPECT_EQ(result.box->title, u"缘分测试 - 测试结果");
-    EXPECT_EQ(result.box->icon, BoxIcon::Information);
+    const auto result = BoxFor(Calculate(u"张三", u"李四", table));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->text, u"缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求.");
+    EXPECT_EQ(result->title, u"缘分测试 - 测试结果");
+    EXPECT_EQ(result->icon, BoxIcon::Information);
 
-    const Outcome negative = Calculate(u"??", u"啊", table);
-    ASSERT_TRUE(negative.box.has_value());
-    EXPECT_EQ(negative.box->text,
+    const auto negative = BoxFor(Calculate(u"??", u"啊", table));
+    ASSERT_TRUE(negative.has_value());
+    EXPECT_EQ(negative->text,
               u"缘分指数: -21%\r\n\r\n这个... 我看有点悬. 不过没关系, 我只是按公式算.");
 
-    const Outcome merge = Calculate(u"张三", u"Mary", table);
-    ASSERT_TRUE(merge.box.has_value());
-    EXPECT_EQ(merge.box->text,
+    const auto merge = BoxFor(Calculate(u"张三", u"Mary", table));
+    ASSERT_TRUE(merge.has_value());
+    EXPECT_EQ(merge->text,
               u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.");
-    EXPECT_EQ(merge.box->title, u"出错啦...");
-    EXPECT_EQ(merge.box->icon, BoxIcon::Warning);
+    EXPECT_EQ(merge->title, u"出错啦...");
+    EXPECT_EQ(merge->icon, BoxIcon::Warning);
 
     EXPECT_EQ(InitErrorBox().text, u"初始化出错了.\r\n请确认系统中有 Mircosoft Scripting Runtime.");
     EXPECT_EQ(InitErrorBox().title, u"出错啦...");
@@ -116,31 +107,35 @@ TEST_F(CalculateTest, BoxesCarryTheirExactTexts) {
 
 TEST_F(CalculateTest, LongestLetterStringsFoldAndLongerOnesAreRefused) {
     const std::u16string half(16383, u'A');
-    EXPECT_EQ(Calculate(half, half, table).kind, OutcomeKind::Result);
-    EXPECT_EQ(Calculate(half, half + u"A", table).kind, OutcomeKind::MergeError);
+    EXPECT_TRUE(std::holds_alternative<Result>(Calculate(half, half, table)));
+    EXPECT_EQ(Calculate(half, half + u"A", table), Outcome(MergeError{}));
     // Screening itself has no length limit: blanks are stripped before the fold.
-    EXPECT_EQ(Calculate(u"张" + std::u16string(70000, u' '), u"李四", table).kind,
-              OutcomeKind::Result);
-    EXPECT_EQ(Calculate(std::u16string(70000, u'z'), u"A", table).kind, OutcomeKind::MergeError);
+    EXPECT_EQ(Calculate(u"张" + std::u16string(70000, u' '), u"李四", table),
+              Outcome(Result{69}));  // zhanglisi
+    EXPECT_EQ(Calculate(std::u16string(70000, u'z'), u"A", table), Outcome(MergeError{}));
 }
 
 TEST_F(CalculateTest, ASecondCalculationInsideAYieldRunsToItsEndFirst) {
     std::vector<std::int16_t> finished;
     bool nested = false;
     const Yield yield = [&] {
-        if (nested) return;
+        if (nested) return true;
         nested = true;
-        const Outcome inner = Calculate(u"Romeo", u"Juliet", table, [] {});
-        finished.push_back(inner.index);
+        const Outcome inner = Calculate(u"Romeo", u"Juliet", table, [] { return true; });
+        finished.push_back(std::get<Result>(inner).index);
+        return true;
     };
     const Outcome outer = Calculate(u"张三", u"李四", table, yield);
-    finished.push_back(outer.index);
+    finished.push_back(std::get<Result>(outer).index);
     EXPECT_EQ(finished, (std::vector<std::int16_t>{94, 9}));
 }
 
 TEST_F(CalculateTest, NothingIsYieldedWhenScreeningEndsTheCommand) {
     int yields = 0;
-    const Yield count = [&] { ++yields; };
+    const Yield count = [&] {
+        ++yields;
+        return true;
+    };
     Calculate(u"张三", u"Mary", table, count);
     Calculate(u"!!", u"Mary", table, count);
     EXPECT_EQ(yields, 0);
@@ -150,9 +145,9 @@ TEST_F(CalculateTest, NothingIsYieldedWhenScreeningEndsTheCommand) {
 
 TEST(Calculate, LatinNamesNeverTouchTheTable) {
     const PinYinTable absent;
-    EXPECT_EQ(Calculate(u"TOM", u"MARY", absent).index, 14);
+    EXPECT_EQ(Calculate(u"TOM", u"MARY", absent), Outcome(Result{14}));
     // Chinese names against an absent table lose their characters.
-    EXPECT_EQ(Calculate(u"张三", u"李四", absent).kind, OutcomeKind::MergeError);
+    EXPECT_EQ(Calculate(u"张三", u"李四", absent), Outcome(MergeError{}));
 }
 
 }  // namespace

@@ -25,7 +25,12 @@ TEST(ReducePairs, FoldsNeighboursModuloTenAndReturnsTheNewUpperBound) {
     for (auto& c : cases) {
         int yields = 0;
         DigitList list = c.in;
-        EXPECT_EQ(ReducePairs(list, [&] { ++yields; }), c.upper);
+        EXPECT_EQ(ReducePairs(list,
+                              [&] {
+                                  ++yields;
+                                  return true;
+                              }),
+                  c.upper);
         EXPECT_EQ(list, c.out);
         EXPECT_EQ(yields, c.yields);
     }
@@ -51,7 +56,7 @@ TEST(ReducePairs, FailsInsteadOfOverflowing) {
 
 TEST(ReducePairs, TurnsAThrowingYieldIntoFailure) {
     DigitList list = {1, 2, 3, 4};
-    EXPECT_EQ(ReducePairs(list, [] { throw std::runtime_error("closed"); }), -1);
+    EXPECT_EQ(ReducePairs(list, []() -> bool { throw std::runtime_error("closed"); }), -1);
 }
 
 }  // namespace

@@ -4,21 +4,19 @@
 
 #include <string>
 
-#include "calc/texts.h"
+#include "calc/box.h"
 
 namespace yuanfen {
 namespace {
 
-const std::u16string_view kZeroOrLess = texts::kVerdictBands[5].verdict;
-const std::u16string_view kBelow20 = texts::kVerdictBands[4].verdict;
-const std::u16string_view kBelow40 = texts::kVerdictBands[3].verdict;
-const std::u16string_view kBelow60 = texts::kVerdictBands[2].verdict;
-const std::u16string_view kBelow80 = texts::kVerdictBands[1].verdict;
-const std::u16string_view kTop = texts::kVerdictBands[0].verdict;
+constexpr std::u16string_view kZeroOrLess = u"这个... 我看有点悬. 不过没关系, 我只是按公式算.";
+constexpr std::u16string_view kBelow20 = u"有点距离, 没关系, 加油哈. 还可以努力追求.";
+constexpr std::u16string_view kBelow40 = u"虽然不算很高, 但要记住: 世上无难事.";
+constexpr std::u16string_view kBelow60 = u"不多说了, 好好把握.";
+constexpr std::u16string_view kBelow80 = u"不错的缘分. 应该是可以轰轰烈烈爱一场的一对.";
+constexpr std::u16string_view kTop = u"令人羡慕的缘分. 可要好好珍惜啊.";
 
 TEST(Verdict, PicksTheBandOfTheIndex) {
-    EXPECT_EQ(kBelow20, u"有点距离, 没关系, 加油哈. 还可以努力追求.");
-    EXPECT_EQ(kTop, u"令人羡慕的缘分. 可要好好珍惜啊.");
     struct Case {
         std::int16_t index;
         std::u16string_view verdict;
@@ -53,27 +51,28 @@ TEST(ComputeIndex, FoldsLetterStringsToTheirIndex) {
     };
     for (const auto& c : cases) {
         int yields = 0;
-        const auto got = ComputeIndex(c.letters, [&] { ++yields; });
-        ASSERT_TRUE(got.has_value()) << std::string(c.letters.begin(), c.letters.end());
-        EXPECT_EQ(got->index, c.index) << std::string(c.letters.begin(), c.letters.end());
-        EXPECT_EQ(got->verdict, Verdict(c.index));
+        const auto got = ComputeIndex(c.letters, [&] {
+            ++yields;
+            return true;
+        });
+        EXPECT_EQ(got, Outcome(Result{c.index})) << std::string(c.letters.begin(), c.letters.end());
         EXPECT_EQ(yields, c.yields) << std::string(c.letters.begin(), c.letters.end());
     }
 }
 
 TEST(ComputeIndex, HasNoIndexWhereTheFoldGivesNoNumber) {
-    EXPECT_EQ(ComputeIndex(u"", {}), std::nullopt);
-    EXPECT_EQ(ComputeIndex(u"a??", {}), std::nullopt);  // second digit -1: "0-1"
-    EXPECT_EQ(ComputeIndex(u"A?", {}), std::nullopt);
+    EXPECT_EQ(ComputeIndex(u"", {}), Outcome(MergeError{}));
+    EXPECT_EQ(ComputeIndex(u"a??", {}), Outcome(MergeError{}));  // second digit -1: "0-1"
+    EXPECT_EQ(ComputeIndex(u"A?", {}), Outcome(MergeError{}));
 }
 
 TEST(ComputeIndex, FoldsUpTo32766LettersAndNoMore) {
     const auto at = [](std::size_t n) { return ComputeIndex(std::u16string(n, u'A'), {}); };
-    EXPECT_TRUE(at(32765).has_value());
-    EXPECT_TRUE(at(32766).has_value());
-    EXPECT_EQ(at(32767), std::nullopt);
-    EXPECT_EQ(at(32768), std::nullopt);
-    EXPECT_EQ(at(40000), std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<Result>(at(32765)));
+    EXPECT_TRUE(std::holds_alternative<Result>(at(32766)));
+    EXPECT_EQ(at(32767), Outcome(MergeError{}));
+    EXPECT_EQ(at(32768), Outcome(MergeError{}));
+    EXPECT_EQ(at(40000), Outcome(MergeError{}));
 }
 
 TEST(ComputeIndex, YieldsBeforeEveryPassAndEveryPair) {
@@ -84,7 +83,11 @@ TEST(ComputeIndex, YieldsBeforeEveryPassAndEveryPair) {
         expected += 1 + (upper + 1) / 2;
     }
     int yields = 0;
-    ASSERT_TRUE(ComputeIndex(std::u16string(32766, u'Q'), [&] { ++yields; }).has_value());
+    const Outcome got = ComputeIndex(std::u16string(32766, u'Q'), [&] {
+        ++yields;
+        return true;
+    });
+    ASSERT_TRUE(std::holds_alternative<Result>(got));
     EXPECT_EQ(yields, expected);
 }
 
