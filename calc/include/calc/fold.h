@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "calc/yield.h"
 
 namespace yuanfen {
 
-using DigitList = std::vector<std::int16_t>;
+// A polymorphic allocator lets a calculation keep an ordinary list on its stack.
+using DigitList = std::pmr::vector<std::int16_t>;
 
 // What ReducePairs returns when the pass failed.
 inline constexpr std::int16_t kPassFailed = -1;

@@ -1,22 +1,21 @@
 // Which script a name is written in: Latin letters or anything else. A name
 // counts as Latin as soon as it holds one of A-Z after uppercasing, so digits,
-// marks and Chinese characters all fall on the non-Latin side.
+// marks and Chinese characters all fall on the non-Latin side. The tests read
+// the text and never change it; where the calculation needs the uppercased
+// text itself, it uppercases it as a step of its own.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace yuanfen {
 
-// The code unit's simple uppercase mapping; one code unit in, one out.
-char16_t ToUpper(char16_t c);
+// True when c is one of "ABCDEFGHIJKLMNOPQRSTUVWXYZ".
+constexpr bool IsLatinLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
 
-// Uppercases text in place, code unit by code unit, and returns text.
-std::u16string& Uppercase(std::u16string& text);
-
-// Uppercases text in place; true when it then holds none of A-Z (also when empty).
-bool IsNonLatin(std::u16string& text);
+// True when no character of text, uppercased, is a Latin letter (also when empty).
+bool IsNonLatin(std::u16string_view text);
 
 // True when every character falls on the same side as the first one.
-bool IsUniformScript(const std::u16string& text);
+bool IsUniformScript(std::u16string_view text);
 
 }  // namespace yuanfen
