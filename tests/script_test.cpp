@@ -34,12 +34,19 @@ TEST(IsNonLatin, LooksForLatinLettersOnceUppercasedAndLeavesTheTextAlone) {
         std::u16string text;
         bool nonLatin;
     } cases[] = {
-        {u"", true},         {u"tom", false},    {u"TOM", false},         {u"张三", true},
-        {u"张三a", false},   {u"123 !?", true},  {u"\uFF41\uFF21", true},  // full-width letters are
-                                                                           // not Latin here
-        {u"é", true},        {u"\u0131", false},  // dotless i uppercases to a plain I
-        {u"\u017F", false},                       // long s uppercases to a plain S
-        {u"\xD800x", false}, {u"？", true},
+        {u"", true},
+        {u"tom", false},
+        {u"TOM", false},
+        {u"张三", true},
+        {u"张三a", false},
+        {u"123 !?", true},
+        // Full-width letters are no Latin letters.
+        {u"\uFF41\uFF21", true},
+        {u"é", true},
+        {u"\u0131", false},  // dotless i uppercases to a plain I
+        {u"\u017F", false},  // long s uppercases to a plain S
+        {u"\xD800x", false},
+        {u"？", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Trace(c.text));

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -18,12 +17,12 @@
 namespace {
 
 class QuietDesktop : public yuanfen::Desktop {
-public:
+  public:
     explicit QuietDesktop(int& boxes) : boxes_(boxes) {}
     void ShowMessageBox(QWidget*, const yuanfen::Box&) override { ++boxes_; }
     void OpenUrl(const QUrl&) override {}
 
-private:
+  private:
     int& boxes_;
 };
 
