@@ -6,6 +6,7 @@
 
 #include "calc/command.h"
 #include "cli/args.h"
+#include "cli/explain.h"
 #include "cli/jsonl.h"
 #include "cli/render.h"
 
@@ -46,6 +47,13 @@ int Run(const yuanfen::cli::Request& request) {
         for (const auto& failure : end.failures)
             std::fprintf(stderr, "yuanfen-cli: %s\n", failure.c_str());
         return end.allGood && end.failures.empty() ? 0 : 1;
+    }
+
+    if (request.mode == cli::Mode::Explain || request.mode == cli::Mode::ExplainJson) {
+        const auto explanation = cli::Explain(request.boy, request.girl, table);
+        Print(request.mode == cli::Mode::ExplainJson ? cli::JsonLine(cli::ExplainJson(explanation))
+                                                     : cli::ExplainText(explanation));
+        return 0;
     }
 
     const Outcome outcome = Calculate(request.boy, request.girl, table);

@@ -1,6 +1,7 @@
 #include "cli/rendered_lines.h"
 
 #include <cassert>
+#include <variant>
 
 #include "cli/render.h"
 
@@ -8,11 +9,11 @@ namespace yuanfen::cli {
 
 std::string_view RenderedLines::Line(const Outcome& outcome) {
     std::string* line = &nothing_;
-    if (outcome.kind == OutcomeKind::MergeError) line = &mergeError_;
-    if (outcome.kind == OutcomeKind::Result) {
-        assert(outcome.index >= kLowest &&
-               outcome.index - kLowest < static_cast<int>(results_.size()));
-        line = &results_[static_cast<std::size_t>(outcome.index - kLowest)];
+    if (std::holds_alternative<MergeError>(outcome)) line = &mergeError_;
+    if (const auto* result = std::get_if<Result>(&outcome)) {
+        assert(result->index >= kLowest &&
+               result->index - kLowest < static_cast<int>(results_.size()));
+        line = &results_[static_cast<std::size_t>(result->index - kLowest)];
     }
     if (line->empty()) *line = JsonLine(OutcomeJson(outcome));
     return *line;
