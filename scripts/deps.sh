@@ -12,7 +12,7 @@ packages_for() {
     case "$1" in
         build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev libsimdjson-dev ;;
         window) echo qt6-base-dev libgl-dev fonts-wqy-microhei ;;
-        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool ;;
+        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool clang-format ;;
         package) echo file dpkg-dev desktop-file-utils appstream ;;
         desktop) echo weston qt6-wayland ;;
         fuzz) echo clang libclang-rt-14-dev ;;
