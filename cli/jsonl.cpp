@@ -1,5 +1,7 @@
 #include "cli/jsonl.h"
 
+#include <simdjson.h>
+
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -39,7 +41,9 @@ std::variant<std::u16string, std::string> Field(const nlohmann::json& object, co
 }  // namespace
 
 LineHandler::LineHandler(const PinYinTable& table, bool quick)
-    : table_(table), quick_(quick), parser_(kQuickBytes) {}
+    : table_(table), quick_(quick), parser_(std::make_unique<simdjson::dom::parser>(kQuickBytes)) {}
+
+LineHandler::~LineHandler() = default;
 
 LineResult LineHandler::Bad(std::size_t number, std::string_view what) {
     nlohmann::ordered_json json;
@@ -71,7 +75,7 @@ bool LineHandler::Quick(std::string_view line) {
     }
     // A parse error, invalid UTF-8 included, leaves the line to the careful path.
     simdjson::dom::object object;
-    if (parser_.parse(padded_.data(), padded_.size(), false).get_object().get(object)) {
+    if (parser_->parse(padded_.data(), padded_.size(), false).get_object().get(object)) {
         return false;
     }
     std::string_view boy, girl;

@@ -1,17 +1,24 @@
 // The batch mode: one JSON object {"boy":…,"girl":…} a line in, one outcome
 // object a line out, in the same order. A bad line gets an error object in its
 // place and the batch goes on; a failed read or write ends it.
+//
+// Two JSON parsers, because the work splits: simdjson reads good lines fast
+// and, once warm, without allocating; a line it refuses goes to nlohmann's
+// parser, whose error positions the messages for bad lines are made of.
 #pragma once
 
-#include <simdjson.h>
-
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/pinyin.h"
 #include "cli/rendered_lines.h"
+
+namespace simdjson::dom {
+class parser;
+}  // namespace simdjson::dom
 
 namespace yuanfen::cli {
 
@@ -26,6 +33,7 @@ class LineHandler {
   public:
     // Without the quick parser every line takes the path that explains a bad one.
     explicit LineHandler(const PinYinTable& table, bool quick = true);
+    ~LineHandler();
 
     // The output for input line number (counted from 1); valid until the next call.
     LineResult Handle(std::string_view line, std::size_t number);
@@ -42,7 +50,7 @@ class LineHandler {
     const PinYinTable& table_;
     bool quick_;
     RenderedLines rendered_;
-    simdjson::dom::parser parser_;
+    std::unique_ptr<simdjson::dom::parser> parser_;
     std::string shielded_;
     std::string padded_;  // the line as the quick parser reads it
     std::u16string boy_;
