@@ -108,7 +108,10 @@ long RunAllocations(int repeated) {
 }
 
 TEST(JsonlAllocations, ARunCostsTheSameForTenTimesTheLines) {
-    // Over several read and write blocks, so their reuse is counted too.
+    // The first run also fills what the process keeps for good (the core's
+    // tables); the runs compared then read and write over many blocks, so
+    // the reuse of those is counted too.
+    RunAllocations(1);
     EXPECT_EQ(RunAllocations(2000), RunAllocations(20000));
 }
 
