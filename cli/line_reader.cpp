@@ -19,7 +19,10 @@ LineReader::LineReader(int fd, std::size_t maxBytes)
     : fd_(fd), maxBytes_(maxBytes), buffer_(kChunk) {}
 
 bool LineReader::NeedsRead() const {
-    return !atEnd_ && std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) == nullptr;
+    if (atEnd_) return false;
+    // Kept for Next, which would look for the same line feed.
+    newline_ = static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
+    return newline_ == nullptr;
 }
 
 bool LineReader::Fill() {
@@ -65,7 +68,10 @@ LineReader::Status LineReader::Next(std::string_view& line) {
     for (;;) {
         const char* first = buffer_.data() + begin_;
         const char* from = buffer_.data() + scanned;
-        const auto* newline = static_cast<const char*>(std::memchr(from, '\n', end_ - scanned));
+        const auto* newline =
+            newline_ != nullptr ? newline_
+                                : static_cast<const char*>(std::memchr(from, '\n', end_ - scanned));
+        newline_ = nullptr;
         if (newline != nullptr) {
             const auto taken = static_cast<std::size_t>(newline - first);
             begin_ += taken + 1;

@@ -41,6 +41,7 @@ class LineReader {
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    mutable const char* newline_ = nullptr;  // the next line feed, if NeedsRead found it
     int error_ = 0;
 };
 

@@ -40,10 +40,16 @@ std::optional<std::u16string> FromUtf8(std::string_view text) {
 }
 
 void FromUtf8Into(std::string_view text, std::u16string& out) {
-    out.clear();
+    // UTF-16 never needs more code units than UTF-8 has bytes.
+    out.resize(text.size());
+    char16_t* units = out.data();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t at = 0; at < length;) {
+        if (bytes[at] < 0x80) {
+            *units++ = bytes[at++];
+            continue;
+        }
         UChar32 c;
         U8_NEXT(bytes, at, length, c);
         if (c < 0) {
@@ -51,12 +57,13 @@ void FromUtf8Into(std::string_view text, std::u16string& out) {
             return;
         }
         if (U_IS_BMP(c)) {
-            out.push_back(static_cast<char16_t>(c));
+            *units++ = static_cast<char16_t>(c);
         } else {
-            out.push_back(U16_LEAD(c));
-            out.push_back(U16_TRAIL(c));
+            *units++ = U16_LEAD(c);
+            *units++ = U16_TRAIL(c);
         }
     }
+    out.resize(static_cast<std::size_t>(units - out.data()));
 }
 
 std::string ToUtf8(std::u16string_view text) {
