@@ -85,26 +85,30 @@ seconds_of() {
 
 median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# run_jsonl N RUNS: runs the batch on N lines, and jq -c . on the same file,
-# by turns RUNS times so both see the same load; sets seconds, jq_seconds (the
-# medians) and rss_kb.
+# run_jsonl N RUNS: runs the batch on N lines once to check its answers and
+# take its peak memory, then times it and jq -c . on the same file by turns
+# RUNS times, so both see the same load; sets seconds, jq_seconds (the
+# medians) and rss_kb. The timed runs write to /dev/null: the figure is the
+# programs' own work, not the page cache taking the batch's output, which is
+# seven times the size of jq's.
 run_jsonl() {
     local n=$1 runs=$2 input=$data/pairs-$1.jsonl output=$data/out-$1.jsonl report=$data/time-$1.txt
     pairs "$n" >"$input"
-    local cli_runs=() jq_runs=()
-    for _ in $(seq "$runs"); do
-        cli_runs+=("$(seconds_of "$input" "$output" /usr/bin/time -v -o "$report" "$cli" --jsonl)")
-        jq_runs+=("$(seconds_of "$input" "$data/jq-$n.jsonl" jq -c .)")
-    done
+    /usr/bin/time -v -o "$report" "$cli" --jsonl <"$input" >"$output"
     local results
     results=$(grep -c '"outcome":"result"' "$output" || true)
     if [[ $results -ne $n ]]; then
         echo "bench/run.sh: $n lines gave $results results, see $output" >&2
         exit 1
     fi
+    rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$report")
+    local cli_runs=() jq_runs=()
+    for _ in $(seq "$runs"); do
+        cli_runs+=("$(seconds_of "$input" /dev/null "$cli" --jsonl)")
+        jq_runs+=("$(seconds_of "$input" /dev/null jq -c .)")
+    done
     seconds=$(printf '%s\n' "${cli_runs[@]}" | median_of)
     jq_seconds=$(printf '%s\n' "${jq_runs[@]}" | median_of)
-    rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$report")
 }
 
 run_jsonl 100000 5
