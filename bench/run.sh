@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a Release of the core benchmarks and the command line into
 # build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
-# pairs, and prints every figure in one table. Ratios come from this run only.
+# pairs against jq re-printing the same file, and prints every figure in one
+# table. Ratios come from this run only.
 # Usage: bash bench/run.sh
 set -euo pipefail
 
@@ -11,7 +12,7 @@ data=$build/data
 
 bash "$root/scripts/deps.sh" build window bench shots
 
-cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
     yuanfen_floor_window yuanfen_first_map yuanfen_long_calc >/dev/null
 program() { sed -n "s/^$1=//p" "$build/programs.env"; }
@@ -72,27 +73,47 @@ pairs() {
     }'
 }
 
-# run_jsonl N: runs the batch on N lines; sets seconds and rss_kb.
-run_jsonl() {
-    local n=$1 input=$data/pairs-$1.jsonl output=$data/out-$1.jsonl report=$data/time-$1.txt
-    pairs "$n" >"$input"
-    local start end
+# seconds_of IN OUT CMD...: wall-clock seconds of one run of CMD from IN to OUT.
+seconds_of() {
+    local in=$1 out=$2 start end
+    shift 2
     start=$(date +%s%N)
-    /usr/bin/time -v -o "$report" "$cli" --jsonl <"$input" >"$output"
+    "$@" <"$in" >"$out"
     end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+}
+
+median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# run_jsonl N RUNS: runs the batch on N lines once to check its answers and
+# take its peak memory, then times it and jq -c . on the same file by turns
+# RUNS times, so both see the same load; sets seconds, jq_seconds (the
+# medians) and rss_kb. The timed runs write to /dev/null: the figure is the
+# programs' own work, not the page cache taking the batch's output, which is
+# seven times the size of jq's.
+run_jsonl() {
+    local n=$1 runs=$2 input=$data/pairs-$1.jsonl output=$data/out-$1.jsonl report=$data/time-$1.txt
+    pairs "$n" >"$input"
+    /usr/bin/time -v -o "$report" "$cli" --jsonl <"$input" >"$output"
     local results
     results=$(grep -c '"outcome":"result"' "$output" || true)
     if [[ $results -ne $n ]]; then
         echo "bench/run.sh: $n lines gave $results results, see $output" >&2
         exit 1
     fi
-    seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
     rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$report")
+    local cli_runs=() jq_runs=()
+    for _ in $(seq "$runs"); do
+        cli_runs+=("$(seconds_of "$input" /dev/null "$cli" --jsonl)")
+        jq_runs+=("$(seconds_of "$input" /dev/null jq -c .)")
+    done
+    seconds=$(printf '%s\n' "${cli_runs[@]}" | median_of)
+    jq_seconds=$(printf '%s\n' "${jq_runs[@]}" | median_of)
 }
 
-run_jsonl 100000
-small_seconds=$seconds small_rss=$rss_kb
-run_jsonl 1000000
+run_jsonl 100000 5
+small_seconds=$seconds small_rss=$rss_kb small_jq=$jq_seconds
+run_jsonl 1000000 1
 large_seconds=$seconds large_rss=$rss_kb
 
 # --- the table -------------------------------------------------------------
@@ -158,6 +179,9 @@ row "yuanfen-cli --jsonl, 100,000 lines" "$small_seconds s" \
     "$(calc '%.0f lines/s' "100000 / $small_seconds")"
 row "yuanfen-cli --jsonl, 1,000,000 lines" "$large_seconds s" \
     "$(calc '%.0f lines/s' "1000000 / $large_seconds")"
+row "  jq -c . on the 100,000 lines" "$small_jq s" \
+    "$(calc '%.0f lines/s' "100000 / $small_jq")"
+row "  jq / yuanfen-cli --jsonl time" "$(calc '%.2fx' "$small_jq / $small_seconds")" "goal >= 4x"
 row "  peak RSS, 100,000 lines" "$(calc '%.1f MiB' "$small_rss / 1024")"
 row "  peak RSS, 1,000,000 lines" "$(calc '%.1f MiB' "$large_rss / 1024")"
 row "  peak RSS 1,000,000 / 100,000 lines" "$(calc '%.2fx' "$large_rss / $small_rss")"

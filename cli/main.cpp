@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "calc/command.h"
 #include "cli/args.h"
+#include "cli/explain.h"
 #include "cli/jsonl.h"
 #include "cli/render.h"
 
@@ -35,11 +38,24 @@ int Run(const yuanfen::cli::Request& request) {
     }
 
     PinYinTable table;
-    // The built-in table cannot fail to build short of memory running out; the
-    // names then simply lose their Chinese characters, as in the window.
+    // The built-in table admits every entry of its compiled-in data, so this
+    // cannot fail; were it ever to, Chinese names would lose their characters,
+    // as in the window.
     InitPinYinTable(table);
 
-    if (request.mode == cli::Mode::Jsonl) return cli::RunJsonl(stdin, stdout, table) ? 0 : 1;
+    if (request.mode == cli::Mode::Jsonl) {
+        const cli::JsonlEnd end = cli::RunJsonl(STDIN_FILENO, STDOUT_FILENO, table);
+        for (const auto& failure : end.failures)
+            std::fprintf(stderr, "yuanfen-cli: %s\n", failure.c_str());
+        return end.allGood && end.failures.empty() ? 0 : 1;
+    }
+
+    if (request.mode == cli::Mode::Explain || request.mode == cli::Mode::ExplainJson) {
+        const auto explanation = cli::Explain(request.boy, request.girl, table);
+        Print(request.mode == cli::Mode::ExplainJson ? cli::JsonLine(cli::ExplainJson(explanation))
+                                                     : cli::ExplainText(explanation));
+        return 0;
+    }
 
     const Outcome outcome = Calculate(request.boy, request.girl, table);
     Print(request.mode == cli::Mode::Json ? cli::JsonLine(cli::OutcomeJson(outcome))

@@ -1,5 +1,8 @@
 #include "cli/surrogates.h"
 
+#include <unicode/utf16.h>
+
+#include <charconv>
 #include <optional>
 
 namespace yuanfen::cli {
@@ -8,22 +11,13 @@ namespace {
 
 constexpr std::string_view kNulEscape = "\\u0000";
 
+// The code unit four hex digits spell.
 std::optional<char16_t> HexUnit(std::string_view hex) {
     if (hex.size() != 4) return std::nullopt;
-    char16_t value = 0;
-    for (char c : hex) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = static_cast<char16_t>(value * 16 + digit);
-    }
-    return value;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (error != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
+    return static_cast<char16_t>(value);
 }
 
 // The code unit of a \uXXXX escape starting at pos, if one starts there.
@@ -32,20 +26,21 @@ std::optional<char16_t> UnitEscapeAt(std::string_view json, std::size_t pos) {
     return HexUnit(json.substr(pos + 2, 4));
 }
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
-std::string ShieldSurrogates(std::string_view json) {
-    std::string out;
-    out.reserve(json.size());
+bool HasUnitEscape(std::string_view json) { return json.find("\\u") != std::string_view::npos; }
+
+void ShieldSurrogates(std::string_view json, std::string& out) {
+    out.clear();
     std::size_t pos = 0;
     while (pos < json.size()) {
-        if (json[pos] != '\\') {
-            out.push_back(json[pos++]);
-            continue;
+        const std::size_t backslash = json.find('\\', pos);
+        if (backslash == std::string_view::npos) {
+            out.append(json.substr(pos));
+            break;
         }
+        out.append(json.substr(pos, backslash - pos));
+        pos = backslash;
         const auto unit = UnitEscapeAt(json, pos);
         if (!unit) {
             // Some other escape, such as \\ or \": copy both characters so the
@@ -54,9 +49,9 @@ std::string ShieldSurrogates(std::string_view json) {
             pos += 2;
             continue;
         }
-        if (IsHigh(*unit)) {
+        if (U16_IS_LEAD(*unit)) {
             const auto next = UnitEscapeAt(json, pos + 6);
-            if (next && IsLow(*next)) {
+            if (next && U16_IS_TRAIL(*next)) {
                 out.append(json.substr(pos, 12));
                 pos += 12;
                 continue;
@@ -64,19 +59,17 @@ std::string ShieldSurrogates(std::string_view json) {
         }
         if (*unit == 0) {
             out.append(kNulEscape).append(kNulEscape);
-        } else if (IsHigh(*unit) || IsLow(*unit)) {
+        } else if (U16_IS_SURROGATE(*unit)) {
             out.append(kNulEscape).append(json.substr(pos + 2, 4));
         } else {
             out.append(json.substr(pos, 6));
         }
         pos += 6;
     }
-    return out;
 }
 
-std::u16string UnshieldSurrogates(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+void UnshieldSurrogates(std::u16string_view text, std::u16string& out) {
+    out.clear();
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         if (text[pos] != u'\0' || pos + 1 >= text.size()) {
             out.push_back(text[pos]);
@@ -84,11 +77,12 @@ std::u16string UnshieldSurrogates(std::u16string_view text) {
             out.push_back(u'\0');
             pos += 1;
         } else {
-            std::string hex;
+            char hex[4];
+            std::size_t length = 0;
             for (std::size_t i = pos + 1; i < pos + 5 && i < text.size(); ++i) {
-                hex.push_back(static_cast<char>(text[i] < 0x80 ? text[i] : '?'));
+                hex[length++] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
             }
-            if (const auto unit = HexUnit(hex)) {
+            if (const auto unit = HexUnit(std::string_view(hex, length))) {
                 out.push_back(*unit);
                 pos += 4;
             } else {
@@ -96,7 +90,6 @@ std::u16string UnshieldSurrogates(std::u16string_view text) {
             }
         }
     }
-    return out;
 }
 
 }  // namespace yuanfen::cli

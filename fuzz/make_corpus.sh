@@ -89,3 +89,18 @@ not json
 {"boy":"TOM","girl":"MARY"
 JSON
 printf '{"boy":"\xff","girl":"MARY"}\n{"boy":"TOM","girl":"MA\xc0\x80RY"}' >"$out/jsonl/bad-utf8"
+# A NUL ends the object for some parsers, hiding what follows it.
+printf '%s\0 not json {{{\n%s\0\n%s \0\n' '{"boy":"TOM","girl":"MARY"}' '{"boy":"张三","girl":"李四"}' \
+    '{"boy":"A","girl":"B"}' >"$out/jsonl/nul-after-object"
+printf '%s\n' '{"boy":"TOM","girl":"MARY"} x' '{"boy":"A","girl":"B"}{}' '{"boy":"A","girl":"B"} ' \
+    >"$out/jsonl/after-object"
+# A byte order mark opens the input; on a later line it is a stray character.
+printf '\xef\xbb\xbf%s\n\xef\xbb\xbf%s\n\xef\xbb\xbf\n' '{"boy":"TOM","girl":"MARY"}' \
+    '{"boy":"A","girl":"B"}' >"$out/jsonl/bom"
+# The target also streams each input into an output that fills up part way and
+# from an input that fails after its last byte, where an unfinished last line
+# is dropped: many answers, and a last line cut short.
+{
+    for _ in $(seq 40); do printf '%s\n' '{"boy":"Romeo","girl":"Juliet"}' '{"boy":"梁山伯","girl":"祝英台"}'; done
+    printf '%s' '{"boy":"TOM","girl":"MA'
+} >"$out/jsonl/cut-short"

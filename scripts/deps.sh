@@ -10,13 +10,13 @@ usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh PURPOSE..., with pur
 # One line a purpose; a package may stand in several.
 packages_for() {
     case "$1" in
-        build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev ;;
+        build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev libsimdjson-dev ;;
         window) echo qt6-base-dev qt6-svg-dev libgl-dev fonts-wqy-microhei ;;
-        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool ;;
+        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool clang-format ;;
         package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
         desktop) echo weston qt6-wayland ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus libglib2.0-bin xvfb xdotool xclip ;;
         fuzz) echo clang libclang-rt-14-dev ;;
-        bench) echo libbenchmark-dev time ;;
+        bench) echo libbenchmark-dev time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
         *) return 1 ;;

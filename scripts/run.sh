@@ -13,7 +13,7 @@ printf '    done in %s\n' "$(elapsed "$start")"
 # A build folder the test command made keeps its tests on, so both commands
 # share build/ and neither leaves the other's binaries behind; a new one
 # builds the program alone.
-configure=(cmake -S . -B build)
+configure=(cmake --preset default)
 [[ -f build/CMakeCache.txt ]] || configure+=(-DBUILD_TESTING=OFF)
 stage "Configuring build/" build/logs/configure.log \
     "read the log; a missing package belongs in scripts/deps.sh." "${configure[@]}" || exit 1

@@ -30,7 +30,7 @@ printf '    done in %s\n' "$(elapsed "$start")"
 
 if stage "Configuring build/ with the tests and warnings as errors" build/logs/configure.log \
         "read the log; a missing package belongs in scripts/deps.sh." \
-        cmake -S . -B build -DBUILD_TESTING=ON -DYUANFEN_WERROR=ON &&
+        cmake --preset default -DBUILD_TESTING=ON -DYUANFEN_WERROR=ON &&
     stage "Building the program and the tests in build/ ($jobs jobs)" build/logs/build.log \
         "the first error in the log names the file and line to fix." \
         cmake --build build -j "$jobs"; then

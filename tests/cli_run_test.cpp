@@ -146,6 +146,50 @@ TEST(CliRun, JsonlAnswersEveryLineInOrderAndFlagsBadOnes) {
     EXPECT_EQ(JsonLines(good.out).at(0)["index"], 12);
 }
 
+TEST(CliRun, JsonlLineIsOneObjectAndNothingElse) {
+    const std::string tomMary = "{\"boy\":\"TOM\",\"girl\":\"MARY\"}";
+    const std::string answer =
+        R"({"outcome":"result","index":14,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求.",)"
+        R"("title":"缘分测试 - 测试结果","icon":"information",)"
+        R"("text":"缘分指数: 14%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."})"
+        "\n";
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string input;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"blanks after the object", tomMary + " \t \r\n", 0, answer},
+        {"NUL after the object", tomMary + std::string(1, '\0') + "\n", 1,
+         "{\"error\":\"line 1: not valid JSON (a NUL byte at byte 28)\"}\n"},
+        {"NUL and garbage after the object",
+         tomMary + std::string(1, '\0') + " not json {{{\n" + tomMary + "\n", 1,
+         "{\"error\":\"line 1: not valid JSON (a NUL byte at byte 28)\"}\n" + answer},
+        {"blank, NUL after the object", tomMary + " " + std::string(1, '\0'), 1,
+         "{\"error\":\"line 1: not valid JSON (a NUL byte at byte 29)\"}\n"},
+        {"garbage after the object", tomMary + " x\n", 1,
+         "{\"error\":\"line 1: not valid JSON (at byte 29)\"}\n"},
+        {"a second object", tomMary + tomMary + "\n", 1,
+         "{\"error\":\"line 1: not valid JSON (at byte 28)\"}\n"},
+        {"byte order mark opening the input", bom + tomMary + "\n" + tomMary + "\n", 0,
+         answer + answer},
+        {"byte order mark on line 2", tomMary + "\n" + bom + tomMary + "\n", 1,
+         answer + "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
+        {"byte order mark on every line", bom + tomMary + "\n" + bom + tomMary + "\n", 1,
+         answer + "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
+        {"byte order mark alone", bom + "\n", 1,
+         "{\"error\":\"line 1: not valid JSON (at byte 4)\"}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult run = Cli({"--jsonl"}, c.input);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 TEST(CliRun, JsonlEscapesReachTheCalculationAsTheirCodeUnits) {
     // 啊 + a lone surrogate + 啊 gives the letters a?a: index 1. Were the
     // surrogate lost or mangled, the boy's name would change its outcome.

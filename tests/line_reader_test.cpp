@@ -1,9 +1,10 @@
 #include "cli/line_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,25 @@ struct Read {
     friend bool operator==(const Read&, const Read&) = default;
 };
 
-std::vector<Read> ReadAll(std::string input, std::size_t maxBytes) {
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(fmemopen(input.data(), input.size(), "r"),
-                                                          &std::fclose);
-    LineReader reader(in.get(), maxBytes);
+// Every read of input, up to its end or the first failure (which ends the list).
+std::vector<Read> ReadAll(const std::string& input, std::size_t maxBytes) {
+    const int fd = memfd_create("line-reader-test", 0);
+    EXPECT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    LineReader reader(fd, maxBytes);
     std::vector<Read> reads;
-    std::string line;
+    std::string_view line;
     for (LineReader::Status s; (s = reader.Next(line)) != LineReader::Status::End;) {
-        reads.push_back({s, line});
+        reads.push_back({s, std::string(line)});
+        if (s == LineReader::Status::Failed) break;
     }
+    ::close(fd);
     return reads;
 }
 
 constexpr auto kLine = LineReader::Status::Line;
 constexpr auto kTooLong = LineReader::Status::TooLong;
+constexpr auto kFailed = LineReader::Status::Failed;
 
 TEST(LineReader, SplitsOnLineFeedsAndSkipsLongLinesWhole) {
     struct Case {
@@ -44,6 +50,9 @@ TEST(LineReader, SplitsOnLineFeedsAndSkipsLongLinesWhole) {
         {"1234567890\n", {{kLine, "1234567890"}}},
         {"12345678901\nok\n", {{kTooLong, ""}, {kLine, "ok"}}},
         {"12345678901", {{kTooLong, ""}}},
+        {"12345678901234567890123\nok", {{kTooLong, ""}, {kLine, "ok"}}},
+        {"ok\n12345678901\n1234567890", {{kLine, "ok"}, {kTooLong, ""}, {kLine, "1234567890"}}},
+        {std::string("a\0b\n", 4), {{kLine, std::string("a\0b", 3)}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadAll(c.input, 10), c.reads) << c.input;
@@ -60,6 +69,56 @@ TEST(LineReader, JoinsLinesAcrossReadChunks) {
 
     const auto tooLong = ReadAll(std::string(kMaxLineBytes + 1, 'x') + "\nz\n", kMaxLineBytes);
     EXPECT_EQ(tooLong, (std::vector<Read>{{kTooLong, ""}, {kLine, "z"}}));
+
+    // Longer than one read chunk, shorter than the cap, then one over it.
+    const std::string nearCap(kMaxLineBytes, 'n');
+    const auto nearReads = ReadAll(nearCap + "\n" + nearCap + "m\nz", kMaxLineBytes);
+    ASSERT_EQ(nearReads.size(), 3u);
+    EXPECT_EQ(nearReads[0].line, nearCap);
+    EXPECT_EQ(nearReads[1], (Read{kTooLong, ""}));
+    EXPECT_EQ(nearReads[2], (Read{kLine, "z"}));
+}
+
+TEST(LineReader, NamesTheErrorOfAFailedRead) {
+    struct Case {
+        const char* what;
+        int fd;
+        int error;
+    };
+    const int directory = ::open("/", O_RDONLY);
+    const int writeOnly = ::open("/dev/null", O_WRONLY);
+    const Case cases[] = {
+        {"a directory", directory, EISDIR},
+        {"a descriptor open for writing", writeOnly, EBADF},
+        {"no descriptor", -1, EBADF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineReader reader(c.fd);
+        std::string_view line = "left over";
+        EXPECT_EQ(reader.Next(line), kFailed);
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(reader.Error(), c.error);
+    }
+    ::close(directory);
+    ::close(writeOnly);
+}
+
+TEST(LineReader, TellsWhenTheNextLineNeedsARead) {
+    const int fd = memfd_create("line-reader-test", 0);
+    ASSERT_EQ(::write(fd, "a\nb", 3), 3);
+    ::lseek(fd, 0, SEEK_SET);
+    LineReader reader(fd);
+    std::string_view line;
+    EXPECT_TRUE(reader.NeedsRead());
+    EXPECT_EQ(reader.Next(line), kLine);
+    EXPECT_EQ(line, "a");
+    EXPECT_TRUE(reader.NeedsRead());  // b has no line feed yet
+    EXPECT_EQ(reader.Next(line), kLine);
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(reader.Next(line), LineReader::Status::End);
+    EXPECT_FALSE(reader.NeedsRead());
+    ::close(fd);
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ sanitized_suite() {
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     if stage "Configuring build-asan/ with the sanitizers" build-asan/logs/configure.log \
             "read the log; a missing package belongs in scripts/deps.sh." \
-            cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-                -DYUANFEN_SANITIZE=ON -DYUANFEN_WERROR=ON &&
+            cmake --preset asan -DBUILD_TESTING=ON &&
         stage "Building the sanitizer build in build-asan/ ($jobs jobs)" build-asan/logs/build.log \
             "the first error in the log names the file and line to fix." \
             cmake --build build-asan -j "$jobs"; then

@@ -1,0 +1,119 @@
+// How often the --jsonl batch goes to the heap for a good line once it has
+// seen a few, counted by replacing the global operator new for this test
+// program alone.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "calc/pinyin.h"
+#include "cli/jsonl.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    ++allocations;
+    const auto alignment = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace yuanfen::cli {
+namespace {
+
+const PinYinTable& BuiltIn() {
+    static const PinYinTable table = [] {
+        PinYinTable built;
+        InitPinYinTable(built);
+        return built;
+    }();
+    return table;
+}
+
+struct Line {
+    const char* what;
+    std::string json;
+};
+
+const Line kGoodLines[] = {
+    {"Chinese pair", R"({"boy":"梁山伯","girl":"祝英台"})"},
+    {"Latin pair", R"({"boy":"Romeo","girl":"Juliet"})"},
+    {"merge error", R"({"boy":"张三","girl":"MARY"})"},
+    {"nothing shown", R"({"boy":"!!","girl":"MARY"})"},
+    {"escapes", R"({"boy":"\u5f20\u4e09","girl":"\u674e\u56db"})"},
+    {"lone surrogate", R"({"boy":"\u554a\uD800","girl":"\u554A"})"},
+    {"blanks and more fields",
+     "{ \"note\" : [1, {\"a\": null}], \"girl\":\"MARY\" ,\"boy\":\"TOM\" }\r"},
+};
+
+TEST(JsonlAllocations, NoneForAGoodLineOnceWarm) {
+    LineHandler handler(BuiltIn());
+    std::size_t number = 1;
+    for (const auto& line : kGoodLines) {
+        EXPECT_TRUE(handler.Handle(line.json, number++).ok) << line.what;
+    }
+    for (const auto& line : kGoodLines) {
+        SCOPED_TRACE(line.what);
+        const long before = allocations;
+        const LineResult result = handler.Handle(line.json, number++);
+        const long after = allocations;
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(after - before, 0);
+    }
+}
+
+// Allocations of a whole run over the good lines, repeated times.
+long RunAllocations(int repeated) {
+    std::string input;
+    for (int i = 0; i < repeated; ++i) {
+        for (const auto& line : kGoodLines) input += line.json + "\n";
+    }
+    const int in = memfd_create("jsonl-alloc-in", 0);
+    const int out = memfd_create("jsonl-alloc-out", 0);
+    EXPECT_EQ(::write(in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::lseek(in, 0, SEEK_SET);
+    const long before = allocations;
+    const JsonlEnd end = RunJsonl(in, out, BuiltIn());
+    const long after = allocations;
+    EXPECT_TRUE(end.allGood);
+    EXPECT_TRUE(end.failures.empty());
+    ::close(in);
+    ::close(out);
+    return after - before;
+}
+
+TEST(JsonlAllocations, ARunCostsTheSameForTenTimesTheLines) {
+    // The first run also fills what the process keeps for good (the core's
+    // tables); the runs compared then read and write over many blocks, so
+    // the reuse of those is counted too.
+    RunAllocations(1);
+    EXPECT_EQ(RunAllocations(2000), RunAllocations(20000));
+}
+
+}  // namespace
+}  // namespace yuanfen::cli
