@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "calc/command.h"
 #include "calc/outcome.h"
@@ -42,7 +43,8 @@ const yuanfen::PinYinTable* Table() {
 bool AllFold(benchmark::State& state, const yuanfen::PinYinTable& table,
              std::span<const Pair> pairs) {
     for (const Pair& pair : pairs) {
-        if (yuanfen::Calculate(pair.boy, pair.girl, table).kind != yuanfen::OutcomeKind::Result) {
+        if (!std::holds_alternative<yuanfen::Result>(
+                yuanfen::Calculate(pair.boy, pair.girl, table))) {
             state.SkipWithError("a benchmark pair gives no fate index");
             return false;
         }

@@ -11,7 +11,7 @@ data=$build/data
 
 bash "$root/scripts/deps.sh" build window bench shots
 
-cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
     yuanfen_floor_window yuanfen_first_map yuanfen_long_calc >/dev/null
 program() { sed -n "s/^$1=//p" "$build/programs.env"; }

@@ -1,45 +1,72 @@
 #include "calc/command.h"
 
+#include <array>
+#include <cstddef>
+#include <memory_resource>
+
 #include "calc/index.h"
 #include "calc/script.h"
-#include "calc/strip.h"
 
 namespace yuanfen {
+
+namespace {
+
+// The longest syllable, "chuang", has six letters.
+constexpr std::size_t kMostLettersPerCharacter = 6;
+
+// Room on the stack for the digit list of ordinary names; longer ones spill
+// over to the heap in one allocation.
+constexpr std::size_t kStackBytes = 512;
+
+}  // namespace
+
+std::variant<Script, Outcome> Screen(std::u16string_view boy, std::u16string_view girl) {
+    if (HoldsOnlySymbols(boy) || HoldsOnlySymbols(girl)) return Nothing{};
+
+    const bool boyNonLatin = IsNonLatin(boy);
+    if (boyNonLatin != IsNonLatin(girl)) return MergeError{};
+
+    // Tested on the names as typed: a blank inside a Latin name makes it mixed.
+    const bool boyUniform = IsUniformScript(boy);
+    const bool girlUniform = IsUniformScript(girl);
+    if (!boyUniform || !girlUniform) return MergeError{};
+
+    // Both names agree, so the joined text has a Latin letter exactly when the boy's has.
+    return boyNonLatin ? Script::Chinese : Script::Latin;
+}
 
 std::variant<std::u16string, Outcome> LetterString(std::u16string_view boy,
                                                    std::u16string_view girl,
                                                    const PinYinTable& table) {
-    const std::u16string b(boy);
-    const std::u16string g(girl);
-
-    std::u16string strippedBoy = b;
-    std::u16string strippedGirl = g;
-    if (StripSymbols(strippedBoy).empty() || StripSymbols(strippedGirl).empty()) {
-        return NothingOutcome();
-    }
-
-    std::u16string boyCopy = b;
-    std::u16string girlCopy = g;
-    if (IsNonLatin(boyCopy) != IsNonLatin(girlCopy)) return MergeErrorOutcome();
-
-    // Tested on the names as typed: a blank inside a Latin name makes it mixed.
-    const bool boyUniform = IsUniformScript(b);
-    const bool girlUniform = IsUniformScript(g);
-    if (!boyUniform || !girlUniform) return MergeErrorOutcome();
-
-    std::u16string joined = b + g;
-    StripSymbols(joined);
-    if (IsNonLatin(joined)) return GetPinYin(joined, table);
-    return joined;
+    const auto screened = Screen(boy, girl);
+    if (const auto* early = std::get_if<Outcome>(&screened)) return *early;
+    std::u16string letters;
+    ForEachLetter(boy, girl, std::get<Script>(screened), table,
+                  [&letters](char16_t letter) { letters.push_back(letter); });
+    return letters;
 }
 
 Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
                   const Yield& yield) {
-    auto letters = LetterString(boy, girl, table);
-    if (auto* early = std::get_if<Outcome>(&letters)) return std::move(*early);
-    const auto index = ComputeIndex(std::get<std::u16string>(letters), yield);
-    if (!index) return MergeErrorOutcome();
-    return ResultOutcome(index->index, index->verdict);
+    const auto screened = Screen(boy, girl);
+    if (const auto* early = std::get_if<Outcome>(&screened)) return *early;
+    const Script script = std::get<Script>(screened);
+
+    std::array<std::byte, kStackBytes> stack;
+    std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
+    DigitList digits(&memory);
+    // Enough for every letter and the pad, so the list never grows by parts.
+    const std::size_t units = boy.size() + girl.size();
+    digits.reserve((script == Script::Latin ? units : units * kMostLettersPerCharacter) + 1);
+
+    bool fits = true;
+    ForEachLetter(boy, girl, script, table, [&](char16_t letter) {
+        const auto value = CharValue(letter);
+        fits = fits && value.has_value();
+        if (fits) digits.push_back(*value);
+    });
+    if (!fits) return MergeError{};
+    return FoldIndex(std::move(digits), yield);
 }
 
 }  // namespace yuanfen

@@ -1,25 +1,20 @@
 #include "calc/index.h"
 
 #include "calc/codepage.h"
-#include "calc/fold.h"
 #include "calc/int16.h"
-#include "calc/script.h"
-#include "calc/texts.h"
+#include "calc/upper.h"
 
 namespace yuanfen {
 
-namespace {
-
-// A = 1 ... Z = 26; other characters land wherever their code puts them.
-std::optional<std::int16_t> CharValue(char16_t c) {
-    const auto shifted = int16::Sub(CharCode(ToUpper(c)), 'A');
+std::optional<std::int16_t> CharValue(char16_t letter) {
+    const auto shifted = int16::Sub(CharCode(ToUpper(letter)), 'A');
     return shifted ? int16::Add(*shifted, 1) : std::nullopt;
 }
 
 std::optional<DigitList> Digits(std::u16string_view letters) {
     DigitList digits;
     digits.reserve(letters.size() + 1);
-    for (char16_t c : letters) {
+    for (const char16_t c : letters) {
         const auto value = CharValue(c);
         if (!value) return std::nullopt;
         digits.push_back(*value);
@@ -27,36 +22,35 @@ std::optional<DigitList> Digits(std::u16string_view letters) {
     return digits;
 }
 
-}  // namespace
-
-std::u16string_view Verdict(std::int16_t index) {
-    for (const auto& band : texts::kVerdictBands) {
-        if (index >= band.floor) return band.verdict;
-    }
-    return texts::kVerdictBands.back().verdict;
-}
-
-std::optional<FateIndex> ComputeIndex(std::u16string_view letters, const Yield& yield) {
-    if (letters.empty()) return std::nullopt;
-    auto upper = int16::Narrow(letters.size() - 1);
-    if (!upper) return std::nullopt;
-    auto digits = Digits(letters);
-    if (!digits) return std::nullopt;
+Outcome FoldIndex(DigitList digits, const Yield& yield, const FoldObserver& observe) {
+    if (digits.empty()) return MergeError{};
+    auto upper = int16::Narrow(digits.size() - 1);
+    if (!upper) return MergeError{};
 
     while (*upper > 1) {
-        if (yield) yield();
-        *upper = ReducePairs(*digits, yield);
-        if (*upper == -1) return std::nullopt;
+        if (!GoOn(yield)) return Nothing{};
+        *upper = ReducePairs(digits, yield);
+        if (*upper == kPassStopped) return Nothing{};
+        if (*upper == kPassFailed) return MergeError{};
+        if (observe) observe(FoldStage::Pass, digits);
     }
-    digits->resize(2);
+    digits.resize(2);
+    if (observe) observe(FoldStage::Pair, digits);
 
-    const int d0 = (*digits)[0] % 10;
-    const int d1 = (*digits)[1] % 10;
+    const int d0 = digits[0] % 10;
+    const int d1 = digits[1] % 10;
     // "3" then "-2" would read as 3-2, which is no number at all.
-    if (d1 < 0) return std::nullopt;
+    if (d1 < 0) return MergeError{};
     // The two digits written side by side: "0" "9" reads 9, "-1" "5" reads -15.
-    const auto index = static_cast<std::int16_t>(d0 < 0 ? d0 * 10 - d1 : d0 * 10 + d1);
-    return FateIndex{index, Verdict(index)};
+    return Result{static_cast<std::int16_t>(d0 < 0 ? d0 * 10 - d1 : d0 * 10 + d1)};
+}
+
+Outcome ComputeIndex(std::u16string_view letters, const Yield& yield, const FoldObserver& observe) {
+    // Too many letters for 16-bit indexes: refused before any value is worked out.
+    if (letters.empty() || !int16::Narrow(letters.size() - 1)) return MergeError{};
+    auto digits = Digits(letters);
+    if (!digits) return MergeError{};
+    return FoldIndex(std::move(*digits), yield, observe);
 }
 
 }  // namespace yuanfen

@@ -38,10 +38,14 @@ constexpr Membership kStripMembers;
 
 std::u16string_view StripSet() { return kStripSet; }
 
+bool IsStripSymbol(char16_t c) { return kStripMembers.contains(c); }
+
+bool HoldsOnlySymbols(std::u16string_view text) { return std::ranges::all_of(text, IsStripSymbol); }
+
 std::u16string& StripSymbols(std::u16string& text) {
     // Removing each set member in turn and removing them all in one sweep give
     // the same text, so one sweep it is.
-    std::erase_if(text, [](char16_t c) { return kStripMembers.contains(c); });
+    std::erase_if(text, IsStripSymbol);
     return text;
 }
 

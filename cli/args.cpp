@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: yuanfen-cli [--json] [--] BOY GIRL\n"
+    "       yuanfen-cli --explain [--json] [--] BOY GIRL\n"
     "       yuanfen-cli --jsonl < pairs.jsonl\n"
     "\n"
     "Prints the fate index of a boy's and a girl's name, exactly as the yuanfen\n"
@@ -17,6 +18,8 @@ constexpr std::string_view kHelp =
     "Latin letters. Nothing is printed when the window would show nothing.\n"
     "\n"
     "  --json     print one JSON object with the outcome, title, icon and text\n"
+    "  --explain  show every step: the names stripped, the letters, the digits,\n"
+    "             each pass of the fold and the outcome (with --json, as JSON)\n"
     "  --jsonl    read {\"boy\":...,\"girl\":...} lines from standard input and\n"
     "             write one JSON object per line; a bad line gets {\"error\":...}\n"
     "             and makes the exit status 1\n"
@@ -32,6 +35,7 @@ std::variant<Request, UsageError> ParseArgs(std::span<const std::string_view> ar
     Request request;
     std::vector<std::string_view> names;
     bool optionsDone = false;
+    bool explain = false;
     for (const std::string_view arg : args) {
         if (!optionsDone && arg.size() > 1 && arg.front() == '-') {
             if (arg == "--") {
@@ -46,6 +50,9 @@ std::variant<Request, UsageError> ParseArgs(std::span<const std::string_view> ar
                 request.mode = Mode::Jsonl;
             } else if (arg == "--json" || arg == "--jsonl") {
                 return UsageError{"--json and --jsonl go alone, once"};
+            } else if (arg == "--explain") {
+                if (explain) return UsageError{"--explain goes once"};
+                explain = true;
             } else {
                 return UsageError{"unknown option " + std::string(arg) + " (see --help)"};
             }
@@ -54,6 +61,10 @@ std::variant<Request, UsageError> ParseArgs(std::span<const std::string_view> ar
         names.push_back(arg);
     }
 
+    if (explain) {
+        if (request.mode == Mode::Jsonl) return UsageError{"--explain takes one pair, not --jsonl"};
+        request.mode = request.mode == Mode::Json ? Mode::ExplainJson : Mode::Explain;
+    }
     if (request.mode == Mode::Jsonl) {
         if (!names.empty())
             return UsageError{"--jsonl reads the names from standard input, not from arguments"};

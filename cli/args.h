@@ -8,7 +8,7 @@
 
 namespace yuanfen::cli {
 
-enum class Mode { Help, Version, Plain, Json, Jsonl };
+enum class Mode { Help, Version, Plain, Json, Jsonl, Explain, ExplainJson };
 
 struct Request {
     Mode mode = Mode::Plain;

@@ -32,9 +32,9 @@ std::variant<std::u16string, std::string> Field(const nlohmann::json& object, co
 
 const std::string& OutcomeLines::Line(const Outcome& outcome) {
     std::string* slot = &nothing_;
-    if (outcome.kind == OutcomeKind::MergeError) slot = &mergeError_;
-    if (outcome.kind == OutcomeKind::Result) {
-        const int at = outcome.index + 99;
+    if (std::holds_alternative<MergeError>(outcome)) slot = &mergeError_;
+    if (const auto* result = std::get_if<Result>(&outcome)) {
+        const int at = result->index + 99;
         // The fold never gives more than two digits, but a wrong index must
         // still show as itself rather than as a neighbour's line.
         if (at < 0 || at >= static_cast<int>(results_.size())) {

@@ -4,6 +4,7 @@
 
 #include "calc/command.h"
 #include "cli/args.h"
+#include "cli/explain.h"
 #include "cli/jsonl.h"
 #include "cli/render.h"
 
@@ -40,6 +41,13 @@ int Run(const yuanfen::cli::Request& request) {
     InitPinYinTable(table);
 
     if (request.mode == cli::Mode::Jsonl) return cli::RunJsonl(stdin, stdout, table) ? 0 : 1;
+
+    if (request.mode == cli::Mode::Explain || request.mode == cli::Mode::ExplainJson) {
+        const auto explanation = cli::Explain(request.boy, request.girl, table);
+        Print(request.mode == cli::Mode::ExplainJson ? cli::JsonLine(cli::ExplainJson(explanation))
+                                                     : cli::ExplainText(explanation));
+        return 0;
+    }
 
     const Outcome outcome = Calculate(request.boy, request.girl, table);
     Print(request.mode == cli::Mode::Json ? cli::JsonLine(cli::OutcomeJson(outcome))

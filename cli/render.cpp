@@ -6,23 +6,18 @@ namespace yuanfen::cli {
 
 namespace {
 
-std::string OutcomeName(OutcomeKind kind) {
-    switch (kind) {
-        case OutcomeKind::Nothing:
-            return "none";
-        case OutcomeKind::MergeError:
-            return "merge-error";
-        case OutcomeKind::Result:
-            return "result";
-    }
+std::string OutcomeName(const Outcome& outcome) {
+    if (std::holds_alternative<MergeError>(outcome)) return "merge-error";
+    if (std::holds_alternative<Result>(outcome)) return "result";
     return "none";
 }
 
 }  // namespace
 
 std::string PlainText(const Outcome& outcome) {
-    if (!outcome.box) return {};
-    std::string text = ToUtf8(outcome.box->text);
+    const auto box = BoxFor(outcome);
+    if (!box) return {};
+    std::string text = ToUtf8(box->text);
     std::string out;
     out.reserve(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,15 +30,15 @@ std::string PlainText(const Outcome& outcome) {
 
 nlohmann::ordered_json OutcomeJson(const Outcome& outcome) {
     nlohmann::ordered_json json;
-    json["outcome"] = OutcomeName(outcome.kind);
-    if (outcome.kind == OutcomeKind::Result) {
-        json["index"] = outcome.index;
-        json["verdict"] = ToUtf8(outcome.verdict);
+    json["outcome"] = OutcomeName(outcome);
+    if (const auto* result = std::get_if<Result>(&outcome)) {
+        json["index"] = result->index;
+        json["verdict"] = ToUtf8(Verdict(result->index));
     }
-    if (outcome.box) {
-        json["title"] = ToUtf8(outcome.box->title);
-        json["icon"] = std::string(IconName(outcome.box->icon));
-        json["text"] = ToUtf8(outcome.box->text);
+    if (const auto box = BoxFor(outcome)) {
+        json["title"] = ToUtf8(box->title);
+        json["icon"] = std::string(IconName(box->icon));
+        json["text"] = ToUtf8(box->text);
     }
     return json;
 }

@@ -11,26 +11,32 @@ if(TARGET yuanfen)
     install(TARGETS yuanfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-set(_yuanfen_icons)
-foreach(_size IN LISTS YUANFEN_ICON_SIZES)
-    set(_png ${PROJECT_BINARY_DIR}/icons/${_size}x${_size}/${YUANFEN_APP_ID}.png)
-    add_custom_command(
-        OUTPUT ${_png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${_size}x${_size}
-        COMMAND yuanfen_icon_png ${_png} ${_size}
-        DEPENDS yuanfen_icon_png
-        COMMENT "Drawing the ${_size}x${_size} icon"
-        VERBATIM)
-    list(APPEND _yuanfen_icons ${_png})
-    install(FILES ${_png}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
-endforeach()
-add_custom_target(yuanfen_icons ALL DEPENDS ${_yuanfen_icons})
+# The icons are drawn by the window's own code, so they come with the window.
+if(TARGET yuanfen_icon_png)
+    set(_yuanfen_icons)
+    foreach(_size IN LISTS YUANFEN_ICON_SIZES)
+        set(_png ${PROJECT_BINARY_DIR}/icons/${_size}x${_size}/${YUANFEN_APP_ID}.png)
+        add_custom_command(
+            OUTPUT ${_png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${_size}x${_size}
+            COMMAND yuanfen_icon_png ${_png} ${_size}
+            DEPENDS yuanfen_icon_png
+            COMMENT "Drawing the ${_size}x${_size} icon"
+            VERBATIM)
+        list(APPEND _yuanfen_icons ${_png})
+        install(FILES ${_png}
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
+    endforeach()
+    add_custom_target(yuanfen_icons ALL DEPENDS ${_yuanfen_icons})
+endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A menu entry only where there is a window to start.
+if(TARGET yuanfen)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
 
 # Debian wants the licence as share/doc/<package>/copyright; the file may not exist yet.
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -16,8 +16,8 @@
 #include <string>
 #include <variant>
 
+#include "calc/box.h"
 #include "calc/command.h"
-#include "calc/index.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
 #include "fuzz/harness.h"
@@ -31,16 +31,13 @@ constexpr std::size_t kMaxRepeatedUnits = 33000;
 
 constexpr const char* kTarget = "calc_fuzz";
 
-const char* KindName(yuanfen::OutcomeKind kind) {
-    switch (kind) {
-        case yuanfen::OutcomeKind::Nothing:
-            return "Nothing";
-        case yuanfen::OutcomeKind::MergeError:
-            return "MergeError";
-        case yuanfen::OutcomeKind::Result:
-            return "Result";
-    }
-    return "unknown kind";
+const char* KindName(const yuanfen::Outcome& outcome) {
+    constexpr const char* kNames[] = {"Nothing", "MergeError", "Result"};
+    return kNames[outcome.index()];
+}
+
+bool IsResult(const yuanfen::Outcome& outcome) {
+    return std::holds_alternative<yuanfen::Result>(outcome);
 }
 
 // The fold's yield count for n letters, worked out apart from the fold itself
@@ -58,29 +55,24 @@ std::uint64_t ExpectedYields(std::size_t n) {
 }
 
 void CheckShape(const yuanfen::Outcome& outcome) {
-    using yuanfen::OutcomeKind;
-    switch (outcome.kind) {
-        case OutcomeKind::Nothing:
-            if (outcome.box) Fail(kTarget, "Nothing outcome carries a box");
-            return;
-        case OutcomeKind::MergeError:
-            if (outcome.box != yuanfen::MergeErrorBox()) {
-                Fail(kTarget, "MergeError box is not MergeErrorBox()");
-            }
-            return;
-        case OutcomeKind::Result:
-            if (outcome.index < -99 || outcome.index > 99) {
-                Fail(kTarget, "Result index %d outside -99..99", outcome.index);
-            }
-            if (outcome.verdict != yuanfen::Verdict(outcome.index)) {
-                Fail(kTarget, "Result verdict is not Verdict(%d)", outcome.index);
-            }
-            if (outcome.box != yuanfen::ResultBox(outcome.index, outcome.verdict)) {
-                Fail(kTarget, "Result box is not ResultBox(%d, verdict)", outcome.index);
-            }
-            return;
+    const auto box = yuanfen::BoxFor(outcome);
+    if (std::holds_alternative<yuanfen::Nothing>(outcome)) {
+        if (box) Fail(kTarget, "Nothing outcome has a box");
+        return;
     }
-    Fail(kTarget, "outcome kind %d is none of the three", static_cast<int>(outcome.kind));
+    if (!box) Fail(kTarget, "%s outcome has no box", KindName(outcome));
+    if (const auto* result = std::get_if<yuanfen::Result>(&outcome)) {
+        if (result->index < -99 || result->index > 99) {
+            Fail(kTarget, "Result index %d outside -99..99", result->index);
+        }
+        if (box->icon != yuanfen::BoxIcon::Information)
+            Fail(kTarget, "Result box is no information");
+        if (!box->text.ends_with(yuanfen::Verdict(result->index))) {
+            Fail(kTarget, "Result box does not end in Verdict(%d)", result->index);
+        }
+    } else if (box->icon != yuanfen::BoxIcon::Warning) {
+        Fail(kTarget, "MergeError box is no warning");
+    }
 }
 
 struct Names {
@@ -135,11 +127,15 @@ void Check(const Names& names) {
     std::uint64_t innerYields = 0;
     yuanfen::Outcome inner;
     bool ranInner = false;
-    const yuanfen::Yield countInner = [&innerYields] { ++innerYields; };
+    const yuanfen::Yield countInner = [&innerYields] {
+        ++innerYields;
+        return true;
+    };
     const yuanfen::Yield count = [&] {
-        if (yields++ > 0 || !nest) return;
+        if (yields++ > 0 || !nest) return true;
         inner = yuanfen::Calculate(names.boy, names.girl, table, countInner);
         ranInner = true;
+        return true;
     };
 
     yuanfen::Outcome outcome;
@@ -155,8 +151,8 @@ void Check(const Names& names) {
     if (ranInner && (inner != outcome || innerYields != yields)) {
         Fail(kTarget,
              "a Calculate nested in a yield gave %s after %llu yields, the outer one %s after %llu",
-             KindName(inner.kind), static_cast<unsigned long long>(innerYields),
-             KindName(outcome.kind), static_cast<unsigned long long>(yields));
+             KindName(inner), static_cast<unsigned long long>(innerYields), KindName(outcome),
+             static_cast<unsigned long long>(yields));
     }
 
     if (const auto* early = std::get_if<yuanfen::Outcome>(&letters)) {
@@ -164,27 +160,27 @@ void Check(const Names& names) {
             Fail(kTarget, "yield called %llu times before an early outcome",
                  static_cast<unsigned long long>(yields));
         }
-        if (early->kind == yuanfen::OutcomeKind::Result)
-            Fail(kTarget, "LetterString ended in a Result");
+        if (IsResult(*early)) Fail(kTarget, "LetterString ended in a Result");
         if (outcome != *early) {
             Fail(kTarget, "Calculate gave %s where LetterString ended early with %s",
-                 KindName(outcome.kind), KindName(early->kind));
+                 KindName(outcome), KindName(*early));
         }
         return;
     }
 
     const std::size_t n = std::get<std::u16string>(letters).size();
     if (n == 0 || n > kLongestFold) {
-        if (outcome.kind != yuanfen::OutcomeKind::MergeError) {
-            Fail(kTarget, "%zu letters gave %s, not MergeError", n, KindName(outcome.kind));
+        if (!std::holds_alternative<yuanfen::MergeError>(outcome)) {
+            Fail(kTarget, "%zu letters gave %s, not MergeError", n, KindName(outcome));
         }
         return;
     }
-    if (outcome.kind == yuanfen::OutcomeKind::Nothing) Fail(kTarget, "%zu letters gave Nothing", n);
+    if (std::holds_alternative<yuanfen::Nothing>(outcome))
+        Fail(kTarget, "%zu letters gave Nothing", n);
     if (yields != ExpectedYields(n)) {
         Fail(kTarget, "%zu letters gave %llu yields, not %llu (outcome %s)", n,
              static_cast<unsigned long long>(yields),
-             static_cast<unsigned long long>(ExpectedYields(n)), KindName(outcome.kind));
+             static_cast<unsigned long long>(ExpectedYields(n)), KindName(outcome));
     }
 }
 

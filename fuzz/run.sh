@@ -15,8 +15,8 @@ build=$root/build-fuzz
 
 bash "$root/scripts/deps.sh" build fuzz
 
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake -S "$root" --preset fuzz >/dev/null
+cmake --build "$build" -j "$(nproc)" --target calc_fuzz jsonl_fuzz >/dev/null
 
 for name in calc jsonl; do
     [[ -n $(ls -A "$root/fuzz/corpus/$name" 2>/dev/null) ]] || bash "$root/fuzz/make_corpus.sh"
@@ -44,7 +44,7 @@ run() {
     # target so stuck that it never gets back to looking at the clock. Inputs
     # that repeat a name run far longer than the rest, so the schedule favours
     # fast ones.
-    timeout --kill-after=10 $((seconds + 120)) "$build/$target" \
+    timeout --kill-after=10 $((seconds + 120)) "$build/bin/$target" \
         -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 \
         -entropic_scale_per_exec_time=1 -print_final_stats=1 -artifact_prefix="$findings/" \
         "$@" "$corpus" >"$log" 2>&1 || rc=$?

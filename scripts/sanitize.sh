@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh build window test
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DYUANFEN_SANITIZE=ON -DYUANFEN_WERROR=ON
+cmake --preset asan
 cmake --build build-asan -j "$(nproc)"
 export ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -3,156 +3,173 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "calc/index.h"
-#include "calc/texts.h"
+#include <vector>
 
 namespace yuanfen {
 namespace {
 
-class CalculateTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(InitPinYinTable(table)); }
-    PinYinTable table;
-};
+const PinYinTable& BuiltIn() {
+    static const PinYinTable table = [] {
+        PinYinTable built;
+        InitPinYinTable(built);
+        return built;
+    }();
+    return table;
+}
 
-std::string Narrow(std::u16string_view s) {
+std::string Trace(std::u16string_view s) {
     std::string out;
-    for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '#';
+    for (char16_t c : s) {
+        out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+    }
     return out;
 }
 
-TEST_F(CalculateTest, NamesGiveTheirIndex) {
-    struct Case {
-        std::u16string boy;
-        std::u16string girl;
-        std::int16_t index;
-    } cases[] = {
-        {u"张三", u"李四", 9},
-        {u"TOM", u"MARY", 14},
-        {u"tom", u"mary", 14},
-        {u"A", u"B", 12},
-        {u"Z", u"Z", 66},
-        {u"Romeo", u"Juliet", 94},
-        {u"John", u"Mary", 77},
-        {u"梁山伯", u"祝英台", 11},
-        {u"张 三", u"李四", 9},
-        {u"张三3", u"李四", 9},
-        {u"《张三》", u"李四！", 9},
-        {u"啊", u"亍", 10},           // one letter: padded with 0
-        {u"张?三", u"李四", 53},      // "?" passes screening and the fold
-        {u"张？三", u"李四", 9},      // "？" passes screening, GetPinYin drops it
-        {u"张三\uFF21", u"李四", 9},  // a full-width letter is no Latin letter
-        {u"??", u"啊", -21},
-        {u"J", u"T", 0},
-    };
-    for (const auto& c : cases) {
-        const Outcome got = Calculate(c.boy, c.girl, table);
-        SCOPED_TRACE(Narrow(c.boy) + " / " + Narrow(c.girl));
-        ASSERT_EQ(got.kind, OutcomeKind::Result);
-        EXPECT_EQ(got.index, c.index);
-        EXPECT_EQ(got.verdict, Verdict(c.index));
-        EXPECT_EQ(got.box, ResultBox(c.index, Verdict(c.index)));
+struct Pair {
+    std::u16string boy;
+    std::u16string girl;
+    Outcome outcome;
+    std::u16string letters;  // for outcomes that reach the fold
+};
+
+void PrintTo(const Pair& pair, std::ostream* os) {
+    *os << Trace(pair.boy) << " / " << Trace(pair.girl);
+}
+
+class CalculatePair : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(CalculatePair, EndsInItsOutcome) {
+    EXPECT_EQ(Calculate(GetParam().boy, GetParam().girl, BuiltIn()), GetParam().outcome);
+}
+
+TEST_P(CalculatePair, FoldsItsLetterString) {
+    const auto letters = LetterString(GetParam().boy, GetParam().girl, BuiltIn());
+    if (GetParam().letters.empty()) {
+        EXPECT_TRUE(std::holds_alternative<Outcome>(letters));
+    } else {
+        EXPECT_EQ(letters, (std::variant<std::u16string, Outcome>(GetParam().letters)));
     }
 }
 
-TEST_F(CalculateTest, ScreeningEndsWithNothingOrTheMergeError) {
-    struct Case {
-        std::u16string boy;
-        std::u16string girl;
-        OutcomeKind kind;
-    } cases[] = {
-        {u"", u"李四", OutcomeKind::Nothing},
-        {u"张三", u"", OutcomeKind::Nothing},
-        {u"!!", u"Mary", OutcomeKind::Nothing},
-        {u"  ", u"  ", OutcomeKind::Nothing},
-        {u"１２３", u"李四", OutcomeKind::Nothing},
-        {u"John Smith", u"Mary", OutcomeKind::MergeError},
-        {u"Tom3", u"Mary", OutcomeKind::MergeError},
-        {u"Tom", u"Mary-Ann", OutcomeKind::MergeError},
-        {u"张三", u"Mary", OutcomeKind::MergeError},
-        {u"Tom", u"李四", OutcomeKind::MergeError},
-        {u"张t", u"李四", OutcomeKind::MergeError},
-        // Everything dropped by GetPinYin: no letters to fold.
-        {u"張", u"亍", OutcomeKind::MergeError},
-        // a?? folds to 0 and -1, which reads as no number.
-        {u"啊?", u"?", OutcomeKind::MergeError},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.boy) + " / " + Narrow(c.girl));
-        const Outcome got = Calculate(c.boy, c.girl, table);
-        EXPECT_EQ(got.kind, c.kind);
-        if (c.kind == OutcomeKind::Nothing) {
-            EXPECT_FALSE(got.box.has_value());
-        } else {
-            EXPECT_EQ(got.box, MergeErrorBox());
-        }
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Results, CalculatePair,
+    ::testing::Values(Pair{u"张三", u"李四", Result{9}, u"zhangsanlisi"},
+                      Pair{u"TOM", u"MARY", Result{14}, u"TOMMARY"},
+                      Pair{u"tom", u"mary", Result{14}, u"TOMMARY"},
+                      Pair{u"A", u"B", Result{12}, u"AB"}, Pair{u"Z", u"Z", Result{66}, u"ZZ"},
+                      Pair{u"Romeo", u"Juliet", Result{94}, u"ROMEOJULIET"},
+                      Pair{u"John", u"Mary", Result{77}, u"JOHNMARY"},
+                      Pair{u"梁山伯", u"祝英台", Result{11}, u"liangshanbozhuyingtai"},
+                      Pair{u"张 三", u"李四", Result{9}, u"zhangsanlisi"},
+                      Pair{u"张三3", u"李四", Result{9}, u"zhangsanlisi"},
+                      Pair{u"《张三》", u"李四！", Result{9}, u"zhangsanlisi"},
+                      // One letter: padded with 0.
+                      Pair{u"啊", u"亍", Result{10}, u"a"},
+                      // "?" passes screening and the fold; "？" is dropped by GetPinYin.
+                      Pair{u"张?三", u"李四", Result{53}, u"zhang?sanlisi"},
+                      Pair{u"张？三", u"李四", Result{9}, u"zhangsanlisi"},
+                      // A full-width letter is no Latin letter.
+                      Pair{u"张三\uFF21", u"李四", Result{9}, u"zhangsanlisi"},
+                      // é uppercases to É, which has no code: "?".
+                      Pair{u"张é", u"李四", Result{68}, u"zhang?lisi"},
+                      Pair{u"??", u"啊", Result{-21}, u"??a"}, Pair{u"J", u"T", Result{0}, u"JT"},
+                      Pair{u"ABC", u"DE", Result{5}, u"ABCDE"},
+                      Pair{u"abc", u"d", Result{37}, u"ABCD"}),
+    [](const auto& info) { return "pair" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(Screening, CalculatePair,
+                         ::testing::Values(Pair{u"", u"李四", Nothing{}, u""},
+                                           Pair{u"张三", u"", Nothing{}, u""},
+                                           Pair{u"!!", u"Mary", Nothing{}, u""},
+                                           Pair{u"  ", u"  ", Nothing{}, u""},
+                                           Pair{u"１２３", u"李四", Nothing{}, u""},
+                                           Pair{u"John Smith", u"Mary", MergeError{}, u""},
+                                           Pair{u"Tom3", u"Mary", MergeError{}, u""},
+                                           Pair{u"Tom", u"Mary-Ann", MergeError{}, u""},
+                                           Pair{u"张三", u"Mary", MergeError{}, u""},
+                                           Pair{u"Tom", u"李四", MergeError{}, u""},
+                                           Pair{u"张t", u"李四", MergeError{}, u""}),
+                         [](const auto& info) { return "pair" + std::to_string(info.index); });
+
+TEST(Calculate, NoLettersOrNoNumberIsTheMergeError) {
+    // Everything dropped by GetPinYin: no letters to fold.
+    EXPECT_EQ(Calculate(u"張", u"亍", BuiltIn()), Outcome(MergeError{}));
+    EXPECT_EQ(LetterString(u"張", u"亍", BuiltIn()), (std::variant<std::u16string, Outcome>(u"")));
+    // a?? folds to 0 and -1, which reads as no number.
+    EXPECT_EQ(Calculate(u"啊?", u"?", BuiltIn()), Outcome(MergeError{}));
 }
 
-TEST_F(CalculateTest, BoxesCarryTheirExactTexts) {
-    const Outcome result = Calculate(u"张三", u"李四", table);
-    ASSERT_TRUE(result.box.has_value());
-    EXPECT_EQ(result.box->text, u"缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求.");
-    EXPECT_EQ(result.box->title, u"缘分测试 - 测试结果");
-    EXPECT_EQ(result.box->icon, BoxIcon::Information);
-
-    const Outcome negative = Calculate(u"??", u"啊", table);
-    ASSERT_TRUE(negative.box.has_value());
-    EXPECT_EQ(negative.box->text,
-              u"缘分指数: -21%\r\n\r\n这个... 我看有点悬. 不过没关系, 我只是按公式算.");
-
-    const Outcome merge = Calculate(u"张三", u"Mary", table);
-    ASSERT_TRUE(merge.box.has_value());
-    EXPECT_EQ(merge.box->text,
-              u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.");
-    EXPECT_EQ(merge.box->title, u"出错啦...");
-    EXPECT_EQ(merge.box->icon, BoxIcon::Warning);
-
-    EXPECT_EQ(InitErrorBox().text, u"初始化出错了.\r\n请确认系统中有 Mircosoft Scripting Runtime.");
-    EXPECT_EQ(InitErrorBox().title, u"出错啦...");
-    EXPECT_EQ(InitErrorBox().icon, BoxIcon::Critical);
-}
-
-TEST_F(CalculateTest, LongestLetterStringsFoldAndLongerOnesAreRefused) {
+TEST(Calculate, LongestLetterStringsFoldAndLongerOnesAreRefused) {
     const std::u16string half(16383, u'A');
-    EXPECT_EQ(Calculate(half, half, table).kind, OutcomeKind::Result);
-    EXPECT_EQ(Calculate(half, half + u"A", table).kind, OutcomeKind::MergeError);
+    EXPECT_TRUE(std::holds_alternative<Result>(Calculate(half, half, BuiltIn())));
+    EXPECT_EQ(Calculate(half, half + u"A", BuiltIn()), Outcome(MergeError{}));
     // Screening itself has no length limit: blanks are stripped before the fold.
-    EXPECT_EQ(Calculate(u"张" + std::u16string(70000, u' '), u"李四", table).kind,
-              OutcomeKind::Result);
-    EXPECT_EQ(Calculate(std::u16string(70000, u'z'), u"A", table).kind, OutcomeKind::MergeError);
+    EXPECT_EQ(Calculate(u"张" + std::u16string(70000, u' '), u"李四", BuiltIn()),
+              Outcome(Result{69}));  // zhanglisi
+    EXPECT_EQ(Calculate(std::u16string(70000, u'z'), u"A", BuiltIn()), Outcome(MergeError{}));
 }
 
-TEST_F(CalculateTest, ASecondCalculationInsideAYieldRunsToItsEndFirst) {
-    std::vector<std::int16_t> finished;
+TEST(Calculate, ASecondCalculationInsideAYieldRunsToItsEndFirst) {
+    std::vector<Outcome> finished;
     bool nested = false;
     const Yield yield = [&] {
-        if (nested) return;
+        if (nested) return true;
         nested = true;
-        const Outcome inner = Calculate(u"Romeo", u"Juliet", table, [] {});
-        finished.push_back(inner.index);
+        finished.push_back(Calculate(u"Romeo", u"Juliet", BuiltIn(), [] { return true; }));
+        return true;
     };
-    const Outcome outer = Calculate(u"张三", u"李四", table, yield);
-    finished.push_back(outer.index);
-    EXPECT_EQ(finished, (std::vector<std::int16_t>{94, 9}));
+    finished.push_back(Calculate(u"张三", u"李四", BuiltIn(), yield));
+    EXPECT_EQ(finished, (std::vector<Outcome>{Result{94}, Result{9}}));
 }
 
-TEST_F(CalculateTest, NothingIsYieldedWhenScreeningEndsTheCommand) {
-    int yields = 0;
-    const Yield count = [&] { ++yields; };
-    Calculate(u"张三", u"Mary", table, count);
-    Calculate(u"!!", u"Mary", table, count);
-    EXPECT_EQ(yields, 0);
-    Calculate(u"张三", u"李四", table, count);
-    EXPECT_EQ(yields, 14);
+TEST(Calculate, YieldsOnlyWhenItFolds) {
+    struct Case {
+        std::u16string boy;
+        std::u16string girl;
+        int yields;
+    } cases[] = {
+        {u"张三", u"Mary", 0},  {u"!!", u"Mary", 0},  {u"A", u"B", 0},
+        {u"张三", u"李四", 14}, {u"TOM", u"MARY", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Trace(c.boy) + " / " + Trace(c.girl));
+        int yields = 0;
+        Calculate(c.boy, c.girl, BuiltIn(), [&] {
+            ++yields;
+            return true;
+        });
+        EXPECT_EQ(yields, c.yields);
+    }
+}
+
+TEST(Calculate, ShowsNothingOnceTheYieldSaysStop) {
+    struct Case {
+        int goOnFor;
+        int yields;
+    } cases[] = {{0, 1}, {1, 2}, {7, 8}, {13, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goOnFor);
+        int yields = 0;
+        const Outcome got =
+            Calculate(u"张三", u"李四", BuiltIn(), [&] { return yields++ < c.goOnFor; });
+        // Answering false only at the fourteenth and last yield still stops it.
+        EXPECT_EQ(got, Outcome(Nothing{}));
+        EXPECT_EQ(yields, c.yields);
+    }
 }
 
 TEST(Calculate, LatinNamesNeverTouchTheTable) {
     const PinYinTable absent;
-    EXPECT_EQ(Calculate(u"TOM", u"MARY", absent).index, 14);
+    EXPECT_EQ(Calculate(u"TOM", u"MARY", absent), Outcome(Result{14}));
     // Chinese names against an absent table lose their characters.
-    EXPECT_EQ(Calculate(u"张三", u"李四", absent).kind, OutcomeKind::MergeError);
+    EXPECT_EQ(Calculate(u"张三", u"李四", absent), Outcome(MergeError{}));
+    EXPECT_EQ(Calculate(u"张三?", u"李四", absent), Outcome(Result{-10}));  // "?" alone: -1 0
+}
+
+TEST(Screen, TellsTheScriptOfAcceptedNames) {
+    EXPECT_EQ(Screen(u"TOM", u"mary"), (std::variant<Script, Outcome>(Script::Latin)));
+    EXPECT_EQ(Screen(u"张三", u"李四"), (std::variant<Script, Outcome>(Script::Chinese)));
+    EXPECT_EQ(Screen(u"?", u"？"), (std::variant<Script, Outcome>(Script::Chinese)));
 }
 
 }  // namespace

@@ -3,31 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "calc/texts.h"
+#include <utility>
+#include <vector>
 
 namespace yuanfen {
 namespace {
 
-const std::u16string_view kZeroOrLess = texts::kVerdictBands[5].verdict;
-const std::u16string_view kBelow20 = texts::kVerdictBands[4].verdict;
-const std::u16string_view kBelow40 = texts::kVerdictBands[3].verdict;
-const std::u16string_view kBelow60 = texts::kVerdictBands[2].verdict;
-const std::u16string_view kBelow80 = texts::kVerdictBands[1].verdict;
-const std::u16string_view kTop = texts::kVerdictBands[0].verdict;
+std::string Trace(std::u16string_view s) { return std::string(s.begin(), s.end()); }
 
-TEST(Verdict, PicksTheBandOfTheIndex) {
-    EXPECT_EQ(kBelow20, u"有点距离, 没关系, 加油哈. 还可以努力追求.");
-    EXPECT_EQ(kTop, u"令人羡慕的缘分. 可要好好珍惜啊.");
-    struct Case {
-        std::int16_t index;
-        std::u16string_view verdict;
-    } cases[] = {
-        {-99, kZeroOrLess}, {0, kZeroOrLess}, {1, kBelow20},  {19, kBelow20},
-        {20, kBelow40},     {39, kBelow40},   {40, kBelow60}, {59, kBelow60},
-        {60, kBelow80},     {79, kBelow80},   {80, kTop},     {99, kTop},
+Yield Counter(int& yields) {
+    return [&yields] {
+        ++yields;
+        return true;
     };
-    for (const auto& c : cases) EXPECT_EQ(Verdict(c.index), c.verdict) << c.index;
+}
+
+TEST(CharValue, IsTheUppercasedCodeMinus64) {
+    struct Case {
+        char16_t letter;
+        std::int16_t value;
+    } cases[] = {
+        {u'A', 1},       {u'a', 1}, {u'Z', 26},   {u'z', 26}, {u'M', 13},
+        {u'?', -1},      {u'@', 0}, {u'\t', -55}, {u'€', 64}, {u'é', -1},  // É has no code: "?"
+        {u'啊', -20383},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.letter));
+        EXPECT_EQ(CharValue(c.letter), c.value);
+    }
 }
 
 TEST(ComputeIndex, FoldsLetterStringsToTheirIndex) {
@@ -50,42 +53,79 @@ TEST(ComputeIndex, FoldsLetterStringsToTheirIndex) {
         {u"liangshanbozhuyingtai", 11, 26},
         {u"??a", -21, 3},
         {u"?A", -11, 0},
+        {u"?E", -15, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(Trace(c.letters));
         int yields = 0;
-        const auto got = ComputeIndex(c.letters, [&] { ++yields; });
-        ASSERT_TRUE(got.has_value()) << std::string(c.letters.begin(), c.letters.end());
-        EXPECT_EQ(got->index, c.index) << std::string(c.letters.begin(), c.letters.end());
-        EXPECT_EQ(got->verdict, Verdict(c.index));
-        EXPECT_EQ(yields, c.yields) << std::string(c.letters.begin(), c.letters.end());
+        EXPECT_EQ(ComputeIndex(c.letters, Counter(yields)), Outcome(Result{c.index}));
+        EXPECT_EQ(yields, c.yields);
     }
 }
 
 TEST(ComputeIndex, HasNoIndexWhereTheFoldGivesNoNumber) {
-    EXPECT_EQ(ComputeIndex(u"", {}), std::nullopt);
-    EXPECT_EQ(ComputeIndex(u"a??", {}), std::nullopt);  // second digit -1: "0-1"
-    EXPECT_EQ(ComputeIndex(u"A?", {}), std::nullopt);
+    EXPECT_EQ(ComputeIndex(u"", {}), Outcome(MergeError{}));
+    EXPECT_EQ(ComputeIndex(u"a??", {}), Outcome(MergeError{}));  // second digit -1: "0-1"
+    EXPECT_EQ(ComputeIndex(u"A?", {}), Outcome(MergeError{}));
 }
 
 TEST(ComputeIndex, FoldsUpTo32766LettersAndNoMore) {
     const auto at = [](std::size_t n) { return ComputeIndex(std::u16string(n, u'A'), {}); };
-    EXPECT_TRUE(at(32765).has_value());
-    EXPECT_TRUE(at(32766).has_value());
-    EXPECT_EQ(at(32767), std::nullopt);
-    EXPECT_EQ(at(32768), std::nullopt);
-    EXPECT_EQ(at(40000), std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<Result>(at(32765)));
+    EXPECT_TRUE(std::holds_alternative<Result>(at(32766)));
+    EXPECT_EQ(at(32767), Outcome(MergeError{}));
+    EXPECT_EQ(at(32768), Outcome(MergeError{}));
+    EXPECT_EQ(at(40000), Outcome(MergeError{}));
 }
 
 TEST(ComputeIndex, YieldsBeforeEveryPassAndEveryPair) {
-    // 32766 letters: the count of passes and pairs follows from the length alone.
-    int expected = 0;
-    for (int upper = 32765; upper > 1; upper /= 2) {
-        if (upper % 2 == 0) ++upper;
-        expected += 1 + (upper + 1) / 2;
-    }
+    // 32766 letters: 14 passes; the upper bounds before them, padded to odd,
+    // are 32765, 16383, 8191, ... 3, so 16383 + 8192 + ... + 2 pairs.
     int yields = 0;
-    ASSERT_TRUE(ComputeIndex(std::u16string(32766, u'Q'), [&] { ++yields; }).has_value());
-    EXPECT_EQ(yields, expected);
+    const Outcome got = ComputeIndex(std::u16string(32766, u'Q'), Counter(yields));
+    EXPECT_TRUE(std::holds_alternative<Result>(got));
+    EXPECT_EQ(yields,
+              14 + 16383 + 8192 + 4096 + 2048 + 1024 + 512 + 256 + 128 + 64 + 32 + 16 + 8 + 4 + 2);
+}
+
+TEST(ComputeIndex, EndsWithNothingWhenTheYieldSaysStop) {
+    struct Case {
+        int goOnFor;  // yields answered with true before the first false
+        int yields;
+    } cases[] = {{0, 1}, {1, 2}, {3, 4}, {5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goOnFor);
+        int yields = 0;
+        const Outcome got = ComputeIndex(u"zhangsanlisi", [&] { return yields++ < c.goOnFor; });
+        EXPECT_EQ(got, Outcome(Nothing{}));
+        EXPECT_EQ(yields, c.yields);
+    }
+}
+
+TEST(FoldIndex, ShowsItsObserverEveryPassAndTheFinalPair) {
+    using Seen = std::vector<std::pair<FoldStage, std::vector<std::int16_t>>>;
+    struct Case {
+        std::u16string letters;
+        Seen seen;
+    } cases[] = {
+        {u"zhangsanlisi",
+         {{FoldStage::Pass, {4, 5, 6, 5, 1, 8}},
+          {FoldStage::Pass, {9, 1, 9}},
+          {FoldStage::Pass, {0, 9}},
+          {FoldStage::Pair, {0, 9}}}},
+        {u"A", {{FoldStage::Pair, {1, 0}}}},
+        {u"JT", {{FoldStage::Pair, {10, 20}}}},
+        {u"ABCDE",
+         {{FoldStage::Pass, {3, 7, 5}}, {FoldStage::Pass, {0, 5}}, {FoldStage::Pair, {0, 5}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Trace(c.letters));
+        Seen seen;
+        ComputeIndex(c.letters, {}, [&](FoldStage stage, std::span<const std::int16_t> digits) {
+            seen.emplace_back(stage, std::vector<std::int16_t>(digits.begin(), digits.end()));
+        });
+        EXPECT_EQ(seen, c.seen);
+    }
 }
 
 }  // namespace

@@ -2,41 +2,89 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <set>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace yuanfen {
 namespace {
 
-TEST(Syllables, AreUniqueLowerCaseAndStrictlyAscendingFromTheLowerBound) {
-    const auto all = Syllables();
-    EXPECT_EQ(all.front().start, kFirstConvertibleCode);
-    EXPECT_LT(all.back().start, kLastConvertibleCode);
-    std::set<std::string_view> names;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto& s = all[i];
-        EXPECT_TRUE(names.insert(s.syllable).second) << s.syllable;
-        EXPECT_GE(s.syllable.size(), 1u);
-        EXPECT_LE(s.syllable.size(), 6u);
-        EXPECT_TRUE(std::ranges::all_of(s.syllable, [](char c) { return c >= 'a' && c <= 'z'; }))
-            << s.syllable;
-        if (i > 0) {
-            EXPECT_LT(all[i - 1].start, s.start) << s.syllable;
-        }
-    }
-    EXPECT_EQ(all.back().syllable, "zuo");
-    EXPECT_EQ(all[kSyllableCount / 2].syllable, "mou");
+const PinYinTable& BuiltIn() {
+    static const PinYinTable table = [] {
+        PinYinTable built;
+        InitPinYinTable(built);
+        return built;
+    }();
+    return table;
 }
 
-class GetPinYinTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(InitPinYinTable(table)); }
-    PinYinTable table;
+// One row of tests/data/syllable_bounds.tsv.
+struct BoundRow {
+    std::string code;
+    std::string bytes;
+    std::string character;  // UTF-8
+    std::string syllable;
+    std::string note;
 };
 
-TEST_F(GetPinYinTest, ConvertsDropsAndPassesThroughCharacters) {
+void PrintTo(const BoundRow& row, std::ostream* os) {
+    *os << row.code << " " << row.bytes << " " << row.character << " -> \"" << row.syllable
+        << "\" (" << row.note << ")";
+}
+
+std::vector<BoundRow> LoadBounds() {
+    std::vector<BoundRow> rows;
+    std::ifstream in(YUANFEN_TEST_DATA "/syllable_bounds.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        BoundRow row;
+        std::getline(fields, row.code, '\t');
+        std::getline(fields, row.bytes, '\t');
+        std::getline(fields, row.character, '\t');
+        std::getline(fields, row.syllable, '\t');
+        std::getline(fields, row.note);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The one UTF-16 code unit of a UTF-8 character of the BMP.
+std::u16string Utf16(const std::string& utf8) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    if (utf8.size() == 3) {
+        return {static_cast<char16_t>((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F))};
+    }
+    if (utf8.size() == 2) return {static_cast<char16_t>((b(0) & 0x1F) << 6 | (b(1) & 0x3F))};
+    return {};
+}
+
+class SyllableBound : public ::testing::TestWithParam<BoundRow> {};
+
+TEST_P(SyllableBound, GetsItsSyllable) {
+    const BoundRow& row = GetParam();
+    const std::u16string character = Utf16(row.character);
+    ASSERT_EQ(character.size(), 1u);
+    EXPECT_EQ(CharCode(character[0]), std::stoi(row.code));
+    EXPECT_EQ(GetPinYin(character, BuiltIn()),
+              std::u16string(row.syllable.begin(), row.syllable.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SyllableBound, ::testing::ValuesIn(LoadBounds()),
+                         [](const auto& info) {
+                             const BoundRow& row = info.param;
+                             return std::to_string(info.index) + "_" +
+                                    (row.note == "first" ? "first_" : "below_") +
+                                    (row.syllable.empty() ? "none" : row.syllable);
+                         });
+
+TEST(SyllableBounds, TheDataFileHoldsTwoRowsForEverySyllable) {
+    EXPECT_EQ(LoadBounds().size(), 792u);
+}
+
+TEST(GetPinYin, ConvertsDropsAndPassesThroughCharacters) {
     struct Case {
         std::u16string in;
         std::u16string out;
@@ -46,8 +94,11 @@ TEST_F(GetPinYinTest, ConvertsDropsAndPassesThroughCharacters) {
         {u"座", u"zuo"},    // upper bound
         {u"张", u"zhang"},  // between two start codes
         {u"三", u"san"},    // exactly a start code
+        {u"李", u"li"},
+        {u"四", u"si"},
         {u"张三李四", u"zhangsanlisi"},
         {u"梁山伯祝英台", u"liangshanbozhuyingtai"},
+        {u"罗密欧", u"luomiou"},
         {u"盄", u"bao"},   // in range without being a GB2312 character
         {u"亍", u""},      // GB2312 level 2, above the range
         {u"張", u""},      // outside GB2312
@@ -61,22 +112,57 @@ TEST_F(GetPinYinTest, ConvertsDropsAndPassesThroughCharacters) {
         {u"\t\x7F", u"\t\x7F"},
         {std::u16string(1, u'\0'), u""},
         {u"亍張", u""},
+        {u"é", u""},  // A8 A6: double-byte, out of range
+        {u"É", u"?"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetPinYin(c.in, table), c.out);
+        SCOPED_TRACE(std::string(c.out.begin(), c.out.end()));
+        EXPECT_EQ(GetPinYin(c.in, BuiltIn()), c.out);
     }
 }
 
-TEST_F(GetPinYinTest, EveryCodeInTheRangeGetsTheSyllableOfTheNearestStartBelow) {
-    // Walk the whole range once, moving to the next syllable exactly at its start code.
-    const auto all = Syllables();
-    std::size_t at = 0;
-    for (int code = kFirstConvertibleCode; code <= kLastConvertibleCode; ++code) {
-        while (at + 1 < all.size() && all[at + 1].start <= code) ++at;
-        const auto found = table.Lookup(static_cast<std::int16_t>(code));
-        ASSERT_TRUE(found.has_value()) << code;
-        ASSERT_EQ(*found, all[at].syllable) << code;
+TEST(PinYinTable, KeepsInsertionOrderAndFindsByKey) {
+    const PinYinTable& table = BuiltIn();
+    EXPECT_EQ(table.size(), 396u);
+    EXPECT_TRUE(table.complete());
+    EXPECT_EQ(table.entries().front().syllable, "a");
+    EXPECT_EQ(table.entries()[1].syllable, "ai");
+    EXPECT_EQ(table.entries()[198].syllable, "mou");
+    EXPECT_EQ(table.entries().back().syllable, "zuo");
+    EXPECT_EQ(table.Find("a"), -20319);
+    EXPECT_EQ(table.Find("zhang"), -10815);
+    EXPECT_EQ(table.Find("lv"), -15681);
+    EXPECT_EQ(table.Find("nue"), -14928);
+    EXPECT_EQ(table.Find("zuo"), -10254);
+    EXPECT_EQ(table.Find("lü"), std::nullopt);
+    EXPECT_EQ(table.Find(""), std::nullopt);
+}
+
+TEST(PinYinTable, LooksCodesUpOverTheWholeRange) {
+    struct Case {
+        std::int16_t code;
+        std::optional<std::string_view> syllable;
+    } cases[] = {
+        {-20320, std::nullopt}, {-20319, "a"},     {-20318, "a"},    {-20317, "ai"},
+        {-10811, "zhang"},      {-10815, "zhang"}, {-10816, "zhan"}, {-10254, "zuo"},
+        {-10247, "zuo"},        {-10000, "zuo"},  // beyond the range: the caller drops it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(BuiltIn().Lookup(c.code), c.syllable);
     }
+}
+
+TEST(PinYinTable, AddsNothingPastItsSource) {
+    PinYinTable table = BuiltIn();
+    EXPECT_FALSE(table.AddNext());
+    EXPECT_EQ(table.size(), 396u);
+
+    PinYinTable absent;
+    EXPECT_FALSE(absent.AddNext());
+    EXPECT_TRUE(absent.empty());
+    EXPECT_FALSE(absent.complete());
+    EXPECT_EQ(absent.Lookup(-20319), std::nullopt);
 }
 
 TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
@@ -89,29 +175,29 @@ TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
         {{{"a", -20319}, {"ai", -20317}, {"an", -20318}}, 2},                 // out of order
     };
     for (const auto& c : cases) {
-        PinYinTable table;
-        ASSERT_TRUE(table.Add("stale", -30000));
+        SCOPED_TRACE(c.kept);
+        PinYinTable table = BuiltIn();
         EXPECT_FALSE(InitPinYinTable(table, c.entries));
         EXPECT_EQ(table.size(), c.kept);
         EXPECT_FALSE(table.complete());
-        // The stale entry went with the old table.
-        EXPECT_EQ(table.Lookup(-30000), std::nullopt);
+        // The old table's entries went with it.
+        EXPECT_EQ(table.Find("zuo"), std::nullopt);
+        EXPECT_EQ(table.Lookup(-10254), std::nullopt);
     }
 }
 
 TEST(InitPinYinTable, BuildsTheWholeTable) {
     PinYinTable table;
     EXPECT_TRUE(InitPinYinTable(table));
-    EXPECT_EQ(table.size(), kSyllableCount);
+    EXPECT_EQ(table.size(), 396u);
     EXPECT_TRUE(table.complete());
-    EXPECT_FALSE(table.Add("zuo", 0));
 }
 
 TEST(GetPinYin, AFailedTableDropsWhatItCannotTell) {
     // Built up to "ai": 啊 (a) lies in a run whose end is known, 张 does not.
     const std::vector<Syllable> entries = {{"a", -20319}, {"ai", -20317}, {"ai", -20304}};
     PinYinTable partial;
-    ASSERT_FALSE(InitPinYinTable(partial, entries));
+    EXPECT_FALSE(InitPinYinTable(partial, entries));
     EXPECT_EQ(GetPinYin(u"啊张?", partial), u"a?");
 
     const PinYinTable absent;

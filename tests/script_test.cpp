@@ -7,26 +7,52 @@
 namespace yuanfen {
 namespace {
 
-TEST(IsNonLatin, UppercasesTheCallersTextAndLooksForLatinLetters) {
+std::string Trace(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s)
+        out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+    return out;
+}
+
+TEST(IsLatinLetter, IsExactlyTheTwentySixCapitals) {
     struct Case {
-        std::u16string in;
-        std::u16string upper;
+        char16_t c;
+        bool latin;
+    } cases[] = {
+        {u'A', true},  {u'B', true},       {u'M', true},       {u'Y', true},  {u'Z', true},
+        {u'@', false}, {u'[', false},      {u'a', false},      {u'z', false}, {u'\uFF21', false},
+        {u'É', false}, {u'\u0391', false}, {u'\u0410', false}, {u'0', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.c));
+        EXPECT_EQ(IsLatinLetter(c.c), c.latin);
+    }
+}
+
+TEST(IsNonLatin, LooksForLatinLettersOnceUppercasedAndLeavesTheTextAlone) {
+    struct Case {
+        std::u16string text;
         bool nonLatin;
     } cases[] = {
-        {u"", u"", true},
-        {u"tom", u"TOM", false},
-        {u"张三", u"张三", true},
-        {u"张三a", u"张三A", false},
-        {u"123 !?", u"123 !?", true},
-        {u"\uFF41\uFF21", u"\uFF21\uFF21", true},  // full-width letters are not Latin here
-        {u"é", u"É", true},
-        {u"\u0131", u"I", false},  // dotless i uppercases to a plain I
-        {u"\xD800x", u"\xD800X", false},
+        {u"", true},
+        {u"tom", false},
+        {u"TOM", false},
+        {u"张三", true},
+        {u"张三a", false},
+        {u"123 !?", true},
+        // Full-width letters are no Latin letters.
+        {u"\uFF41\uFF21", true},
+        {u"é", true},
+        {u"\u0131", false},  // dotless i uppercases to a plain I
+        {u"\u017F", false},  // long s uppercases to a plain S
+        {u"\xD800x", false},
+        {u"？", true},
     };
-    for (auto& c : cases) {
-        std::u16string text = c.in;
-        EXPECT_EQ(IsNonLatin(text), c.nonLatin);
-        EXPECT_EQ(text, c.upper);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Trace(c.text));
+        const std::u16string before = c.text;
+        EXPECT_EQ(IsNonLatin(c.text), c.nonLatin);
+        EXPECT_EQ(c.text, before);
     }
 }
 
@@ -35,28 +61,17 @@ TEST(IsUniformScript, ComparesEveryCharacterWithTheFirst) {
         std::u16string text;
         bool uniform;
     } cases[] = {
-        {u"", true},      {u"Tom", true},   {u"张三", true},        {u"张 三", true},
-        {u"张三3", true}, {u"Tom3", false}, {u"John Smith", false}, {u"3Tom", false},
-        {u"张t", false},  {u"?", true},
+        {u"", true},        {u"Tom", true},      {u"tom", true},     {u"张三", true},
+        {u"张 三", true},   {u"张三3", true},    {u"Tom3", false},   {u"John Smith", false},
+        {u"3Tom", false},   {u"张t", false},     {u"?", true},       {u"Mary-Ann", false},
+        {u"a\u0131", true}, {u"\uFF21b", false}, {u"O'Neil", false}, {u"?Tom", false},
     };
-    for (auto& c : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Trace(c.text));
         const std::u16string before = c.text;
-        EXPECT_EQ(IsUniformScript(c.text), c.uniform) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(IsUniformScript(c.text), c.uniform);
         EXPECT_EQ(c.text, before);
     }
-}
-
-TEST(Uppercase, KeepsTheLengthForEveryCodeUnit) {
-    // Characters such as ß or ŉ uppercase to two letters in full case mapping;
-    // here every code unit must stay one code unit.
-    std::u16string all;
-    for (char32_t c = 1; c <= 0xFFFF; ++c) all.push_back(static_cast<char16_t>(c));
-    const std::size_t size = all.size();
-    Uppercase(all);
-    EXPECT_EQ(all.size(), size);
-    EXPECT_EQ(ToUpper(u'ß'), u'ß');
-    EXPECT_EQ(ToUpper(u'z'), u'Z');
-    EXPECT_EQ(ToUpper(u'张'), u'张');
 }
 
 }  // namespace

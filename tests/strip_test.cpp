@@ -3,27 +3,152 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace yuanfen {
 namespace {
 
-TEST(StripSet, HoldsTheFullWidthMarksAndPrintableAsciiButNoQuestionMark) {
-    const std::u16string_view set = StripSet();
-    EXPECT_EQ(set.size(), 91u);
-    // Every printable ASCII character except the letters and "?" is stripped.
-    for (char16_t c = 0x20; c < 0x7F; ++c) {
-        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-        const bool expected = !letter && c != u'?';
-        EXPECT_EQ(set.find(c) != set.npos, expected) << "U+" << std::hex << int(c);
-    }
-    for (char16_t kept : {u'？', u'\u3000', u'\t', u'\uFF21', u'张'}) {
-        EXPECT_EQ(set.find(kept), set.npos) << "U+" << std::hex << int(kept);
-    }
-    for (char16_t stripped : std::u16string_view(
-             u"～！·＃￥％…—＊（）＋｜、＝－０９１｀｛｝［］：“；‘’”《》，。＜＞．／＼")) {
-        EXPECT_NE(set.find(stripped), set.npos) << "U+" << std::hex << int(stripped);
-    }
+// The 91 members in their stored order, written as code points.
+constexpr char16_t kMembers[] = {
+    // 49 full-width and Chinese marks and digits; U+2026 twice, U+2014 three times.
+    0xFF5E,
+    0xFF01,
+    0x00B7,
+    0xFF03,
+    0xFFE5,
+    0xFF05,
+    0x2026,
+    0x2026,
+    0x2014,
+    0xFF0A,
+    0xFF08,
+    0xFF09,
+    0x2014,
+    0x2014,
+    0xFF0B,
+    0xFF5C,
+    0x3001,
+    0xFF1D,
+    0xFF0D,
+    0xFF10,
+    0xFF19,
+    0xFF18,
+    0xFF17,
+    0xFF16,
+    0xFF15,
+    0xFF14,
+    0xFF13,
+    0xFF12,
+    0xFF11,
+    0xFF40,
+    0xFF5B,
+    0xFF5D,
+    0xFF3B,
+    0xFF3D,
+    0xFF1A,
+    0x201C,
+    0xFF1B,
+    0x2018,
+    0x2019,
+    0x201D,
+    0x300A,
+    0x300B,
+    0xFF0C,
+    0x3002,
+    0xFF1C,
+    0xFF1E,
+    0xFF0E,
+    0xFF0F,
+    0xFF3C,
+    // 42 ASCII: the blank, the ten digits, and 31 marks (no "?").
+    0x0020,
+    0x0030,
+    0x0031,
+    0x0032,
+    0x0033,
+    0x0034,
+    0x0035,
+    0x0036,
+    0x0037,
+    0x0038,
+    0x0039,
+    0x0021,
+    0x0022,
+    0x0023,
+    0x0024,
+    0x0025,
+    0x0026,
+    0x0027,
+    0x0028,
+    0x0029,
+    0x002A,
+    0x002B,
+    0x002C,
+    0x002D,
+    0x002E,
+    0x002F,
+    0x003A,
+    0x003B,
+    0x003C,
+    0x003D,
+    0x003E,
+    0x0040,
+    0x005B,
+    0x005C,
+    0x005D,
+    0x005E,
+    0x005F,
+    0x0060,
+    0x007B,
+    0x007C,
+    0x007D,
+    0x007E,
+};
+
+TEST(StripSet, HoldsTheNinetyOneMembersInTheirOrder) {
+    ASSERT_EQ(std::size(kMembers), 91u);
+    EXPECT_EQ(StripSet(), std::u16string_view(kMembers, std::size(kMembers)));
+    EXPECT_EQ(StripSet(),
+              std::u16string_view(
+                  u"～！·＃￥％……—＊（）——＋｜、＝－０９８７６５４３２１｀｛｝［］：“；‘’”"
+                  u"《》，。＜＞．／＼ 0123456789!\"#$%&'()*+,-./:;<=>@[\\]^_`{|}~"));
 }
+
+class StripMember : public ::testing::TestWithParam<char16_t> {};
+
+TEST_P(StripMember, IsStripped) {
+    const char16_t c = GetParam();
+    EXPECT_TRUE(IsStripSymbol(c));
+    std::u16string text = {u'张', c, u'三', c};
+    EXPECT_EQ(StripSymbols(text), u"张三");
+    EXPECT_TRUE(HoldsOnlySymbols(std::u16string(2, c)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllMembers, StripMember, ::testing::ValuesIn(kMembers),
+                         [](const auto& info) {
+                             return std::to_string(info.index) + "_U" +
+                                    std::to_string(static_cast<int>(info.param));
+                         });
+
+class NotAStripMember : public ::testing::TestWithParam<char16_t> {};
+
+TEST_P(NotAStripMember, Stays) {
+    const char16_t c = GetParam();
+    EXPECT_FALSE(IsStripSymbol(c));
+    std::u16string text = {u'张', c};
+    EXPECT_EQ(StripSymbols(text), (std::u16string{u'张', c}));
+    EXPECT_FALSE(HoldsOnlySymbols(std::u16string(1, c)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, NotAStripMember,
+                         ::testing::Values(u'?', u'？', u'\u3000', u'\t', u'\n', u'\r', u'\x01',
+                                           u'\x7F', u'\0', u'\uFF21', u'\uFF41', u'\uFF5A', u'A',
+                                           u'z', u'张', u'\u00A0', u'\u2025', u'\u2013', u'\u201E',
+                                           u'\uFF5F', u'\uFF3E', u'\uFF3F', u'\uFF02', u'\uFF07',
+                                           u'\uFF06', u'\u3003', u'\xD800'),
+                         [](const auto& info) {
+                             return "U" + std::to_string(static_cast<int>(info.param));
+                         });
 
 TEST(StripSymbols, RemovesEveryOccurrenceInPlaceAndReturnsTheSameText) {
     struct Case {
@@ -41,10 +166,25 @@ TEST(StripSymbols, RemovesEveryOccurrenceInPlaceAndReturnsTheSameText) {
         {u"０１２３４５６７８９0123456789", u""},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.in.size());
         std::u16string text = c.in;
         std::u16string& returned = StripSymbols(text);
         EXPECT_EQ(&returned, &text);
         EXPECT_EQ(text, c.out);
+    }
+}
+
+TEST(HoldsOnlySymbols, IsTrueWhenStrippingLeavesNothing) {
+    struct Case {
+        std::u16string text;
+        bool only;
+    } cases[] = {
+        {u"", true},   {u"!!", true},    {u" 1 2 ", true}, {u"１２３", true},  {u"《》", true},
+        {u"?", false}, {u"！？", false}, {u"a!", false},   {u"\u3000", false}, {u" 张 ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(HoldsOnlySymbols(c.text), c.only);
     }
 }
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/outcome.h"
+#include "calc/box.h"
 #include "calc/texts.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
@@ -30,15 +30,15 @@ QString Q(std::u16string_view s) {
 
 // Records every box and page instead of showing them; a test may hook a box.
 struct Seen {
-    std::vector<MessageBox> boxes;
+    std::vector<Box> boxes;
     std::vector<QUrl> urls;
-    std::function<void(const MessageBox&)> onBox;
+    std::function<void(const Box&)> onBox;
 };
 
 class FakeDesktop : public Desktop {
   public:
     explicit FakeDesktop(Seen& seen) : seen_(seen) {}
-    void ShowMessageBox(QWidget*, const MessageBox& box) override {
+    void ShowMessageBox(QWidget*, const Box& box) override {
         seen_.boxes.push_back(box);
         if (seen_.onBox) seen_.onBox(box);
     }
@@ -61,8 +61,15 @@ T* Child(const FMain& window, const char* name) {
     return child;
 }
 
-MessageBox ResultFor(std::int16_t index, std::u16string_view verdict) {
-    return ResultBox(index, verdict);
+Box ResultFor(std::int16_t index, std::u16string_view verdict) {
+    return {u"缘分指数: " + QString::number(index).toStdU16String() + u"%\r\n\r\n" +
+                std::u16string(verdict),
+            u"缘分测试 - 测试结果", BoxIcon::Information};
+}
+
+Box MergeErrorBox() {
+    return {u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.", u"出错啦...",
+            BoxIcon::Warning};
 }
 
 }  // namespace
@@ -392,11 +399,11 @@ class WindowTest : public QObject {
     }
     void messageBoxShowsLinesAndCopiesItsExactText() {
         QFETCH(int, which);
-        const MessageBox boxes[] = {ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求."),
-                                    MergeErrorBox(), InitErrorBox()};
+        const Box boxes[] = {ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求."),
+                             MergeErrorBox(), InitErrorBox()};
         const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                            QMessageBox::Critical};
-        const MessageBox& box = boxes[which];
+        const Box& box = boxes[which];
         std::unique_ptr<QMessageBox> dialog(BuildMessageBox(nullptr, box));
         QCOMPARE(dialog->icon(), icons[which]);
         QCOMPARE(dialog->windowTitle(), Q(box.title));

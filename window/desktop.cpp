@@ -62,7 +62,7 @@ class CopyableMessageBox : public QMessageBox {
 
 }  // namespace
 
-QMessageBox* BuildMessageBox(QWidget* parent, const MessageBox& box) {
+QMessageBox* BuildMessageBox(QWidget* parent, const Box& box) {
     const QString text = QString::fromStdU16String(box.text);
     auto* dialog = new CopyableMessageBox(parent, text);
     dialog->setIcon(ToQtIcon(box.icon));
@@ -70,7 +70,7 @@ QMessageBox* BuildMessageBox(QWidget* parent, const MessageBox& box) {
     if (auto* picture = dialog->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
         picture->setAccessibleName(IconSpokenName(box.icon));
     }
-    dialog->setWindowTitle(QString::fromStdU16String(box.title));
+    dialog->setWindowTitle(QStringView(box.title).toString());
     // A lone CR would be drawn as a stray glyph; the line breaks are the LFs.
     dialog->setTextFormat(Qt::PlainText);
     dialog->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -80,7 +80,7 @@ QMessageBox* BuildMessageBox(QWidget* parent, const MessageBox& box) {
     return dialog;
 }
 
-void QtDesktop::ShowMessageBox(QWidget* parent, const MessageBox& box) {
+void QtDesktop::ShowMessageBox(QWidget* parent, const Box& box) {
     // A box shown before its window (the start-up error) would be placed over
     // a window that is not there yet; without a parent it is centred on screen.
     QWidget* owner = parent && parent->isVisible() ? parent : nullptr;

@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-#include "calc/outcome.h"
+#include "calc/box.h"
 
 class QMessageBox;
 class QWidget;
@@ -17,7 +17,7 @@ class Desktop {
     virtual ~Desktop() = default;
 
     // Shows box modally over parent and returns once the user has closed it.
-    virtual void ShowMessageBox(QWidget* parent, const MessageBox& box) = 0;
+    virtual void ShowMessageBox(QWidget* parent, const Box& box) = 0;
 
     // Asks the desktop to open url in the default browser; failures go unreported.
     virtual void OpenUrl(const QUrl& url) = 0;
@@ -26,12 +26,12 @@ class Desktop {
 // The real desktop: QMessageBox and QDesktopServices.
 class QtDesktop : public Desktop {
   public:
-    void ShowMessageBox(QWidget* parent, const MessageBox& box) override;
+    void ShowMessageBox(QWidget* parent, const Box& box) override;
     void OpenUrl(const QUrl& url) override;
 };
 
 // A ready, not yet shown, message box for box: its icon, title, text and one
 // OK button; Ctrl+C copies the text exactly, CR LF included.
-QMessageBox* BuildMessageBox(QWidget* parent, const MessageBox& box);
+QMessageBox* BuildMessageBox(QWidget* parent, const Box& box);
 
 }  // namespace yuanfen

@@ -53,9 +53,6 @@ QFont LabelFont() {
     return font;
 }
 
-// The window is closing under a running calculation: end it at its next yield.
-struct WindowClosed {};
-
 }  // namespace
 
 QUrl MakerPage() { return QUrl(QStringLiteral(YUANFEN_MAKER_PAGE)); }
@@ -199,17 +196,12 @@ void FMain::cmdCalc_Click() {
 
     const Yield yield = [&alive] {
         QCoreApplication::processEvents();
-        if (!alive || alive->closed_) throw WindowClosed{};
+        return alive && !alive->closed_;
     };
-    Outcome outcome;
-    try {
-        outcome = Calculate(boy, girl, PinYinTable_, yield);
-    } catch (const WindowClosed&) {
-        return;
-    }
-    // A pass that saw the window close ends as a failed pass: show nothing then.
-    if (!alive || closed_ || !outcome.box) return;
-    desktop_->ShowMessageBox(this, *outcome.box);
+    const Outcome outcome = Calculate(boy, girl, PinYinTable_, yield);
+    // A window that closed during the fold shows nothing.
+    if (!alive || closed_) return;
+    if (const auto box = BoxFor(outcome)) desktop_->ShowMessageBox(this, *box);
 }
 
 void FMain::lblPresent_Click() { desktop_->OpenUrl(MakerPage()); }

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     const struct {
         const char16_t* text;
         int x, y;
-    } labels[] = {{u"男生姓名:", 117, 19}, {u"女生姓名:", 117, 52}, {u"=> 测试缘分 <=", 179, 99},
+    } labels[] = {{u"男生姓名:", 117, 19},
+                  {u"女生姓名:", 117, 52},
+                  {u"=> 测试缘分 <=", 179, 99},
                   {u"by Tarvendel", 0, 107}};
     for (const auto& l : labels) {
         auto* label = new QLabel(QString::fromUtf16(l.text), &window);

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -18,12 +17,12 @@
 namespace {
 
 class QuietDesktop : public yuanfen::Desktop {
-public:
+  public:
     explicit QuietDesktop(int& boxes) : boxes_(boxes) {}
-    void ShowMessageBox(QWidget*, const yuanfen::MessageBox&) override { ++boxes_; }
+    void ShowMessageBox(QWidget*, const yuanfen::Box&) override { ++boxes_; }
     void OpenUrl(const QUrl&) override {}
 
-private:
+  private:
     int& boxes_;
 };
 
@@ -69,7 +68,7 @@ int main(int argc, char** argv) {
     const double windowMs = clock.nsecsElapsed() / 1e6;
     ticker.stop();
 
-    if (bare.kind != yuanfen::OutcomeKind::Result || boxes != 1 || firstAnswerMs < 0) {
+    if (!std::holds_alternative<yuanfen::Result>(bare) || boxes != 1 || firstAnswerMs < 0) {
         std::fprintf(stderr, "long_calc: the calculation did not end in one result box\n");
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace yuanfen::int16 {
 
@@ -32,9 +33,8 @@ inline std::optional<std::int16_t> Mul(std::int16_t a, std::int16_t b) {
 // n as a 16-bit value, or nothing when it does not fit.
 template <typename T>
 std::optional<std::int16_t> Narrow(T n) {
-    std::int16_t r;
-    if (__builtin_add_overflow(n, 0, &r)) return std::nullopt;
-    return r;
+    if (!std::in_range<std::int16_t>(n)) return std::nullopt;
+    return static_cast<std::int16_t>(n);
 }
 
 }  // namespace yuanfen::int16

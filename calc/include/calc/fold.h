@@ -4,16 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "calc/yield.h"
 
 namespace yuanfen {
 
-using DigitList = std::vector<std::int16_t>;
+// A polymorphic allocator lets a calculation keep an ordinary list on its stack.
+using DigitList = std::pmr::vector<std::int16_t>;
+
+// What ReducePairs returns when the pass failed.
+inline constexpr std::int16_t kPassFailed = -1;
+// What ReducePairs returns when the yield said stop.
+inline constexpr std::int16_t kPassStopped = -2;
 
 // Folds list in place (padding an odd length with 0) and returns its new upper
-// bound, or -1 when the pass failed; yields once before each pair.
+// bound, kPassFailed, or kPassStopped; yields once before each pair.
 std::int16_t ReducePairs(DigitList& list, const Yield& yield);
 
 }  // namespace yuanfen

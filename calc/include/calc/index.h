@@ -1,0 +1,44 @@
+// The fate index: the letter string's character values folded down to two
+// digits, read side by side as one decimal number.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calc/fold.h"
+#include "calc/outcome.h"
+#include "calc/yield.h"
+
+namespace yuanfen {
+
+// The value of one letter of the letter string: its uppercased character code
+// minus 64, so A = 1 ... Z = 26 and "?" = -1; nothing when that leaves 16 bits.
+std::optional<std::int16_t> CharValue(char16_t letter);
+
+// The digit list of letters, or nothing when a value does not fit.
+std::optional<DigitList> Digits(std::u16string_view letters);
+
+// Where the fold stands when it tells its observer.
+enum class FoldStage {
+    Pass,  // a folding pass has just ended
+    Pair,  // the two entries the index is read from
+};
+
+// Sees the digit list after every pass and once more as the final pair; the
+// command line explains a calculation through it.
+using FoldObserver = std::function<void(FoldStage, std::span<const std::int16_t>)>;
+
+// The outcome of folding digits: their fate index; the merge error when they
+// have none (no entries, a failed pass, or a second digit below zero, which
+// reads as no number); nothing when the yield said stop. Yields once before
+// every pass and once before every pair.
+Outcome FoldIndex(DigitList digits, const Yield& yield, const FoldObserver& observe = {});
+
+// FoldIndex over the digit list of letters.
+Outcome ComputeIndex(std::u16string_view letters, const Yield& yield,
+                     const FoldObserver& observe = {});
+
+}  // namespace yuanfen

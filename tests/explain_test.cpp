@@ -1,0 +1,186 @@
+#include "cli/explain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/args.h"
+
+namespace yuanfen::cli {
+namespace {
+
+const PinYinTable& BuiltIn() {
+    static const PinYinTable table = [] {
+        PinYinTable built;
+        InitPinYinTable(built);
+        return built;
+    }();
+    return table;
+}
+
+struct ExplainCase {
+    const char* name;
+    std::u16string boy;
+    std::u16string girl;
+    std::string text;
+};
+
+void PrintTo(const ExplainCase& c, std::ostream* os) { *os << c.name; }
+
+class ExplainPair : public ::testing::TestWithParam<ExplainCase> {};
+
+TEST_P(ExplainPair, ShowsEveryStep) {
+    EXPECT_EQ(ExplainText(Explain(GetParam().boy, GetParam().girl, BuiltIn())), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ExplainPair,
+    ::testing::Values(ExplainCase{"TomMary", u"TOM", u"MARY",
+                                  "boy: TOM\n"
+                                  "girl: MARY\n"
+                                  "stripped: TOM / MARY\n"
+                                  "script: latin\n"
+                                  "letters: TOMMARY\n"
+                                  "digits: 20 15 13 13 1 18 25\n"
+                                  "pass 1: 5 6 9 5\n"
+                                  "pass 2: 1 4\n"
+                                  "pair: 1 4\n"
+                                  "outcome: result 14 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                      ExplainCase{"ZhangsanLisi", u"张三", u"李四",
+                                  "boy: 张三\n"
+                                  "girl: 李四\n"
+                                  "stripped: 张三 / 李四\n"
+                                  "script: chinese\n"
+                                  "letters: zhangsanlisi\n"
+                                  "digits: 26 8 1 14 7 19 1 14 12 9 19 9\n"
+                                  "pass 1: 4 5 6 5 1 8\n"
+                                  "pass 2: 9 1 9\n"
+                                  "pass 3: 0 9\n"
+                                  "pair: 0 9\n"
+                                  "outcome: result 9 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                      ExplainCase{"AB", u"A", u"B",
+                                  "boy: A\n"
+                                  "girl: B\n"
+                                  "stripped: A / B\n"
+                                  "script: latin\n"
+                                  "letters: AB\n"
+                                  "digits: 1 2\n"
+                                  "pair: 1 2\n"
+                                  "outcome: result 12 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                      ExplainCase{"ABCDE", u"abc", u"de",
+                                  "boy: abc\n"
+                                  "girl: de\n"
+                                  "stripped: abc / de\n"
+                                  "script: latin\n"
+                                  "letters: ABCDE\n"
+                                  "digits: 1 2 3 4 5\n"
+                                  "pass 1: 3 7 5\n"
+                                  "pass 2: 0 5\n"
+                                  "pair: 0 5\n"
+                                  "outcome: result 5 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                      ExplainCase{"OneLetter", u"啊", u"亍",
+                                  "boy: 啊\n"
+                                  "girl: 亍\n"
+                                  "stripped: 啊 / 亍\n"
+                                  "script: chinese\n"
+                                  "letters: a\n"
+                                  "digits: 1\n"
+                                  "pair: 1 0\n"
+                                  "outcome: result 10 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                      ExplainCase{"MixedName", u"John Smith", u"Mary",
+                                  "boy: John Smith\n"
+                                  "girl: Mary\n"
+                                  "stripped: JohnSmith / Mary\n"
+                                  "outcome: merge-error\n"},
+                      ExplainCase{"NoNumber", u"啊?", u"?",
+                                  "boy: 啊?\n"
+                                  "girl: ?\n"
+                                  "stripped: 啊? / ?\n"
+                                  "script: chinese\n"
+                                  "letters: a??\n"
+                                  "digits: 1 -1 -1\n"
+                                  "pass 1: 0 -1\n"
+                                  "pair: 0 -1\n"
+                                  "outcome: merge-error\n"},
+                      ExplainCase{"Nothing", u"!!", u"Mary",
+                                  "boy: !!\n"
+                                  "girl: Mary\n"
+                                  "stripped:  / Mary\n"
+                                  "outcome: none\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExplainJson, HoldsTheSameStepsAsOneObject) {
+    struct Case {
+        std::u16string boy;
+        std::u16string girl;
+        std::string json;
+    } cases[] = {
+        {u"张三", u"李四",
+         R"({"boy":"张三","girl":"李四","stripped":{"boy":"张三","girl":"李四"},)"
+         R"("script":"chinese","letters":"zhangsanlisi",)"
+         R"("digits":[26,8,1,14,7,19,1,14,12,9,19,9],"passes":[[4,5,6,5,1,8],[9,1,9],[0,9]],)"
+         R"("pair":[0,9],"outcome":"result","index":9,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求."})"},
+        {u"A", u"B",
+         R"({"boy":"A","girl":"B","stripped":{"boy":"A","girl":"B"},"script":"latin",)"
+         R"("letters":"AB","digits":[1,2],"passes":[],"pair":[1,2],"outcome":"result",)"
+         R"("index":12,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求."})"},
+        {u"张三", u"Mary",
+         R"({"boy":"张三","girl":"Mary","stripped":{"boy":"张三","girl":"Mary"},)"
+         R"("outcome":"merge-error"})"},
+        {u"!!", u"Mary",
+         R"({"boy":"!!","girl":"Mary","stripped":{"boy":"","girl":"Mary"},"outcome":"none"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(ExplainJson(Explain(c.boy, c.girl, BuiltIn())).dump(), c.json);
+    }
+}
+
+TEST(ExplainArgs, AskForTheExplanationInTextOrJson) {
+    struct Case {
+        std::vector<std::string_view> args;
+        Mode mode;
+    } cases[] = {
+        {{"--explain", "TOM", "MARY"}, Mode::Explain},
+        {{"--explain", "--json", "TOM", "MARY"}, Mode::ExplainJson},
+        {{"--json", "--explain", "TOM", "MARY"}, Mode::ExplainJson},
+        {{"--explain", "--", "-x", "MARY"}, Mode::Explain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const auto parsed = ParseArgs(c.args);
+        const auto* request = std::get_if<Request>(&parsed);
+        EXPECT_NE(request, nullptr);
+        if (request) {
+            EXPECT_EQ(request->mode, c.mode);
+        }
+    }
+}
+
+TEST(ExplainArgs, RefuseWhatCannotBeExplained) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string message;
+    } cases[] = {
+        {{"--explain", "--jsonl"}, "--explain takes one pair, not --jsonl"},
+        {{"--explain", "--explain", "A", "B"}, "--explain goes once"},
+        {{"--explain", "A"}, "expected two names, BOY and GIRL (see --help)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto parsed = ParseArgs(c.args);
+        const auto* error = std::get_if<UsageError>(&parsed);
+        EXPECT_NE(error, nullptr);
+        if (error) {
+            EXPECT_EQ(error->message, c.message);
+        }
+    }
+}
+
+TEST(ExplainArgs, HelpNamesTheOption) {
+    EXPECT_NE(HelpText().find("yuanfen-cli --explain [--json] [--] BOY GIRL\n"), std::string::npos);
+    EXPECT_NE(HelpText().find("  --explain  show every step"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yuanfen::cli
