@@ -49,7 +49,6 @@ class NormalStateGuard : public QObject {
                 // QWidget's own setVisible: a dialog's override would end its exec().
                 window_->QWidget::setVisible(false);
                 window_->QWidget::setVisible(true);
-                window_->activateWindow();
             },
             Qt::QueuedConnection);
     }

@@ -4,7 +4,8 @@
 passed=0
 failed=0
 
-# check WHAT COMMAND...: counts COMMAND's success as a pass, else reports WHAT.
+# check WHAT COMMAND...: counts COMMAND's success as a pass, else reports WHAT
+# and fails.
 check() {
     local what=$1
     shift
@@ -13,6 +14,7 @@ check() {
     else
         failed=$((failed + 1))
         echo "FAILED: $what" >&2
+        return 1
     fi
 }
 
