@@ -12,6 +12,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 Box ResultBox(std::int16_t index) {
     // to_chars writes the plain decimal form wanted: no blank, no plus sign.

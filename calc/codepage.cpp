@@ -39,42 +39,25 @@ std::int16_t Encode(UConverter* conv, char16_t c) {
     return kUnmappedCode;
 }
 
-// Every calculation asks for many codes, so the whole BMP is converted once and
-// kept read-only; ICU would otherwise be asked once per character.
-struct CodeTables {
-    std::array<std::int16_t, 0x10000> codes{};
-    std::array<char16_t, 160> singles{};
-
-    CodeTables() {
-        const Converter conv = OpenGbk();
-        for (std::size_t c = 0; c < codes.size(); ++c) {
-            codes[c] = Encode(conv.get(), static_cast<char16_t>(c));
-        }
-        for (std::size_t b = 0; b < singles.size(); ++b) {
-            singles[b] = u'?';
-            if (!conv || b == 0) continue;
-            const char byte = static_cast<char>(b);
-            UChar out[4];
-            UErrorCode status = U_ZERO_ERROR;
-            ucnv_reset(conv.get());
-            const int32_t n = ucnv_toUChars(conv.get(), out, 4, &byte, 1, &status);
-            if (U_SUCCESS(status) && n == 1) singles[b] = out[0];
-        }
-    }
-};
-
-const CodeTables& Tables() {
-    static const CodeTables tables;
-    return tables;
-}
-
 }  // namespace
 
-std::int16_t CharCode(char16_t c) { return Tables().codes[c]; }
-
-char16_t SingleByteChar(std::int16_t code) {
-    if (code < 1 || code >= static_cast<std::int16_t>(Tables().singles.size())) return u'?';
-    return Tables().singles[static_cast<std::size_t>(code)];
+CodeTables MakeCodeTables() {
+    CodeTables tables{};
+    const Converter conv = OpenGbk();
+    for (std::size_t c = 0; c < tables.codes.size(); ++c) {
+        tables.codes[c] = Encode(conv.get(), static_cast<char16_t>(c));
+    }
+    for (std::size_t b = 0; b < tables.singles.size(); ++b) {
+        tables.singles[b] = u'?';
+        if (!conv || b == 0) continue;
+        const char byte = static_cast<char>(b);
+        UChar out[4];
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_reset(conv.get());
+        const int32_t n = ucnv_toUChars(conv.get(), out, 4, &byte, 1, &status);
+        if (U_SUCCESS(status) && n == 1) tables.singles[b] = out[0];
+    }
+    return tables;
 }
 
 }  // namespace yuanfen

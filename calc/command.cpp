@@ -23,16 +23,16 @@ constexpr std::size_t kStackBytes = 512;
 std::variant<Script, Outcome> Screen(std::u16string_view boy, std::u16string_view girl) {
     if (HoldsOnlySymbols(boy) || HoldsOnlySymbols(girl)) return Nothing{};
 
-    const bool boyNonLatin = IsNonLatin(boy);
-    if (boyNonLatin != IsNonLatin(girl)) return MergeError{};
+    // IsNonLatin and IsUniformScript of each name, read at once.
+    const NameScript b = ReadScript(boy);
+    const NameScript g = ReadScript(girl);
+    if (b.nonLatin != g.nonLatin) return MergeError{};
 
     // Tested on the names as typed: a blank inside a Latin name makes it mixed.
-    const bool boyUniform = IsUniformScript(boy);
-    const bool girlUniform = IsUniformScript(girl);
-    if (!boyUniform || !girlUniform) return MergeError{};
+    if (!b.uniform || !g.uniform) return MergeError{};
 
     // Both names agree, so the joined text has a Latin letter exactly when the boy's has.
-    return boyNonLatin ? Script::Chinese : Script::Latin;
+    return b.nonLatin ? Script::Chinese : Script::Latin;
 }
 
 std::variant<std::u16string, Outcome> LetterString(std::u16string_view boy,
@@ -60,13 +60,15 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     digits.reserve((script == Script::Latin ? units : units * kMostLettersPerCharacter) + 1);
 
     bool fits = true;
+    const UpperTable& upper = UpperCase();
+    const CodeTables& codes = CodeTablesOnce();
     ForEachLetter(boy, girl, script, table, [&](char16_t letter) {
-        const auto value = CharValue(letter);
+        const auto value = CharValue(letter, upper, codes);
         fits = fits && value.has_value();
         if (fits) digits.push_back(*value);
     });
     if (!fits) return MergeError{};
-    return FoldIndex(std::move(digits), yield);
+    return FoldIndex(digits, yield);
 }
 
 }  // namespace yuanfen

@@ -1,5 +1,7 @@
 #include "calc/fold.h"
 
+#include <utility>
+
 #include "calc/int16.h"
 
 namespace yuanfen {
@@ -16,20 +18,17 @@ std::int16_t Pass(DigitList& list, const Yield& yield) {
         if (!upper) return kPassFailed;
     }
     if (*upper > 0) {
-        for (std::int16_t k = 0;;) {
+        // The upper bound is odd now, so the pairs are k = 0 ... (upper - 1) / 2,
+        // and 2k + 1 never passes it; only the index 2(k + 1) after the last
+        // pair can leave 16 bits, which fails the pass once that pair is done.
+        const int pairs = (*upper + 1) / 2;
+        for (int k = 0; k < pairs; ++k) {
             if (!GoOn(yield)) return kPassStopped;
-            const auto left = int16::Mul(2, k);
-            const auto right = left ? int16::Add(*left, 1) : std::nullopt;
-            if (!right) return kPassFailed;
-            const auto sum = int16::Add(list[*left], list[*right]);
-            if (!sum) return kPassFailed;
-            list[k] = static_cast<std::int16_t>(*sum % 10);
-            const auto next = int16::Add(k, 1);
-            const auto bound = next ? int16::Mul(2, *next) : std::nullopt;
-            if (!bound) return kPassFailed;
-            if (*bound >= *upper) break;
-            k = *next;
+            const int sum = list[2 * k] + list[2 * k + 1];
+            if (!std::in_range<std::int16_t>(sum)) return kPassFailed;
+            list[k] = static_cast<std::int16_t>(sum % 10);
         }
+        if (!std::in_range<std::int16_t>(2 * pairs)) return kPassFailed;
     }
     const std::int16_t shrunk = *upper / 2;
     list.resize(static_cast<std::size_t>(shrunk) + 1);

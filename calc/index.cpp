@@ -1,15 +1,8 @@
 #include "calc/index.h"
 
-#include "calc/codepage.h"
 #include "calc/int16.h"
-#include "calc/upper.h"
 
 namespace yuanfen {
-
-std::optional<std::int16_t> CharValue(char16_t letter) {
-    const auto shifted = int16::Sub(CharCode(ToUpper(letter)), 'A');
-    return shifted ? int16::Add(*shifted, 1) : std::nullopt;
-}
 
 std::optional<DigitList> Digits(std::u16string_view letters) {
     DigitList digits;
@@ -22,7 +15,7 @@ std::optional<DigitList> Digits(std::u16string_view letters) {
     return digits;
 }
 
-Outcome FoldIndex(DigitList digits, const Yield& yield, const FoldObserver& observe) {
+Outcome FoldIndex(DigitList& digits, const Yield& yield, const FoldObserver& observe) {
     if (digits.empty()) return MergeError{};
     auto upper = int16::Narrow(digits.size() - 1);
     if (!upper) return MergeError{};
@@ -50,7 +43,7 @@ Outcome ComputeIndex(std::u16string_view letters, const Yield& yield, const Fold
     if (letters.empty() || !int16::Narrow(letters.size() - 1)) return MergeError{};
     auto digits = Digits(letters);
     if (!digits) return MergeError{};
-    return FoldIndex(std::move(*digits), yield, observe);
+    return FoldIndex(*digits, yield, observe);
 }
 
 }  // namespace yuanfen

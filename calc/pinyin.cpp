@@ -11,6 +11,7 @@ bool PinYinTable::AddNext() {
     if (Find(next.syllable)) return false;
     if (size_ > 0 && next.start <= source_[size_ - 1].start) return false;
     ++size_;
+    for (std::size_t b = Bucket(next.start) + 1; b <= kBuckets; ++b) ++below_[b];
     return true;
 }
 
@@ -22,14 +23,19 @@ std::optional<std::int16_t> PinYinTable::Find(std::string_view syllable) const {
     return found->start;
 }
 
-std::optional<std::string_view> PinYinTable::Lookup(std::int16_t code) const {
+std::string_view PinYinTable::Lookup(std::int16_t code) const {
     const auto in = entries();
-    // The first entry above code; the one before it owns code's run.
-    const auto above = std::ranges::upper_bound(in, code, {}, &Syllable::start);
-    if (above == in.begin()) return std::nullopt;
+    // Entries before code's bucket all start below code; the answer is the last
+    // entry not above code, in the bucket or just before it.
+    const std::size_t bucket = Bucket(code);
+    const auto first = in.begin() + below_[bucket];
+    const auto end = in.begin() + below_[bucket + 1];
+    const auto above = std::upper_bound(
+        first, end, code, [](std::int16_t c, const Syllable& s) { return c < s.start; });
+    if (above == in.begin()) return {};
     // In a table whose build stopped early, the last entry's run may reach into
     // syllables that never made it in, so its end is unknown.
-    if (above == in.end() && !complete()) return std::nullopt;
+    if (above == in.end() && !complete()) return {};
     return std::prev(above)->syllable;
 }
 

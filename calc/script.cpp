@@ -6,18 +6,15 @@
 
 namespace yuanfen {
 
-namespace {
-
-bool IsNonLatinChar(char16_t c) { return !IsLatinLetter(ToUpper(c)); }
-
-}  // namespace
-
-bool IsNonLatin(std::u16string_view text) { return std::ranges::all_of(text, IsNonLatinChar); }
-
-bool IsUniformScript(std::u16string_view text) {
-    if (text.empty()) return true;
-    const bool first = IsNonLatinChar(text.front());
-    return std::ranges::all_of(text, [first](char16_t c) { return IsNonLatinChar(c) == first; });
+NameScript ReadScript(std::u16string_view text) {
+    if (text.empty()) return {true, true};
+    const UpperTable& upper = UpperCase();
+    const auto nonLatin = [&upper](char16_t c) { return !IsLatinLetter(upper[c]); };
+    const bool first = nonLatin(text.front());
+    const bool uniform =
+        std::ranges::all_of(text, [&](char16_t c) { return nonLatin(c) == first; });
+    // A mixed name holds a Latin letter; a uniform one is all on its first character's side.
+    return {uniform && first, uniform};
 }
 
 }  // namespace yuanfen

@@ -7,10 +7,6 @@
 
 namespace yuanfen {
 
-namespace {
-
-using UpperTable = std::array<char16_t, 0x10000>;
-
 UpperTable MakeUpperTable() {
     UpperTable table{};
     for (std::size_t c = 0; c < table.size(); ++c) {
@@ -21,15 +17,6 @@ UpperTable MakeUpperTable() {
     }
     return table;
 }
-
-const UpperTable& Table() {
-    static const UpperTable table = MakeUpperTable();
-    return table;
-}
-
-}  // namespace
-
-char16_t ToUpper(char16_t c) { return Table()[c]; }
 
 std::u16string& Uppercase(std::u16string& text) {
     std::ranges::transform(text, text.begin(), ToUpper);

@@ -12,7 +12,7 @@ packages_for() {
     case "$1" in
         build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev ;;
         window) echo qt6-base-dev libgl-dev libxcb1-dev fonts-wqy-microhei ;;
-        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool xclip ;;
+        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool xclip clang-format ;;
         package) echo file dpkg-dev desktop-file-utils appstream ;;
         desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon imagemagick xvfb xauth xdotool ;;
         fuzz) echo clang libclang-rt-14-dev ;;

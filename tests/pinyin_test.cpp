@@ -141,11 +141,11 @@ TEST(PinYinTable, KeepsInsertionOrderAndFindsByKey) {
 TEST(PinYinTable, LooksCodesUpOverTheWholeRange) {
     struct Case {
         std::int16_t code;
-        std::optional<std::string_view> syllable;
+        std::string_view syllable;  // empty: none
     } cases[] = {
-        {-20320, std::nullopt}, {-20319, "a"},     {-20318, "a"},    {-20317, "ai"},
-        {-10811, "zhang"},      {-10815, "zhang"}, {-10816, "zhan"}, {-10254, "zuo"},
-        {-10247, "zuo"},        {-10000, "zuo"},  // beyond the range: the caller drops it
+        {-20320, ""},      {-20319, "a"},     {-20318, "a"},    {-20317, "ai"},
+        {-10811, "zhang"}, {-10815, "zhang"}, {-10816, "zhan"}, {-10254, "zuo"},
+        {-10247, "zuo"},   {-10000, "zuo"},  // beyond the range: the caller drops it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -162,7 +162,7 @@ TEST(PinYinTable, AddsNothingPastItsSource) {
     EXPECT_FALSE(absent.AddNext());
     EXPECT_TRUE(absent.empty());
     EXPECT_FALSE(absent.complete());
-    EXPECT_EQ(absent.Lookup(-20319), std::nullopt);
+    EXPECT_EQ(absent.Lookup(-20319), "");
 }
 
 TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
@@ -182,7 +182,7 @@ TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
         EXPECT_FALSE(table.complete());
         // The old table's entries went with it.
         EXPECT_EQ(table.Find("zuo"), std::nullopt);
-        EXPECT_EQ(table.Lookup(-10254), std::nullopt);
+        EXPECT_EQ(table.Lookup(-10254), "");
     }
 }
 

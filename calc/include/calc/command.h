@@ -33,10 +33,11 @@ std::variant<Script, Outcome> Screen(std::u16string_view boy, std::u16string_vie
 template <class Take>
 void ForEachLetter(std::u16string_view boy, std::u16string_view girl, Script script,
                    const PinYinTable& table, Take&& take) {
+    const UpperTable& uppercase = UpperCase();
     for (const std::u16string_view name : {boy, girl}) {
         for (const char16_t c : name) {
             if (IsStripSymbol(c)) continue;
-            const char16_t upper = ToUpper(c);
+            const char16_t upper = uppercase[c];
             if (script == Script::Latin) {
                 take(upper);
             } else {

@@ -2,9 +2,10 @@
 // an ordered dictionary (insertion order kept, a duplicate key refused) because
 // the window builds it at start-up and must be able to report a build that
 // stopped half-way; it admits the entries of compiled-in data one by one and
-// looks codes up over that data directly, copying nothing.
+// looks codes up over that data directly, copying nothing but a small index.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,12 +40,21 @@ class PinYinTable {
     // The start code stored under syllable, if it is in.
     std::optional<std::int16_t> Find(std::string_view syllable) const;
 
-    // The syllable whose run holds code; nothing when the table cannot tell.
-    std::optional<std::string_view> Lookup(std::int16_t code) const;
+    // The syllable whose run holds code; empty when the table cannot tell.
+    std::string_view Lookup(std::int16_t code) const;
 
   private:
+    // Codes fall into 256 buckets by their high byte; below_[b] counts the
+    // entries that start below bucket b, so a lookup searches one bucket's few
+    // entries instead of the whole table.
+    static constexpr std::size_t kBuckets = 256;
+    static std::size_t Bucket(std::int16_t code) {
+        return static_cast<std::size_t>(code + 32768) >> 8;
+    }
+
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
+    std::array<std::uint16_t, kBuckets + 1> below_{};
 };
 
 // Rebuilds table over entries (the built-in syllables unless told otherwise);
@@ -59,9 +69,7 @@ void ForEachPinYinLetter(char16_t c, const PinYinTable& table, Take&& take) {
     if (code >= 1 && code <= 159) {
         take(SingleByteChar(code));
     } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
-        if (const auto syllable = table.Lookup(code)) {
-            for (const char letter : *syllable) take(static_cast<char16_t>(letter));
-        }
+        for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
     }
 }
 

@@ -12,10 +12,17 @@ namespace yuanfen {
 // True when c is one of "ABCDEFGHIJKLMNOPQRSTUVWXYZ".
 constexpr bool IsLatinLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
 
+// Both answers screening needs of one name, from one reading of it.
+struct NameScript {
+    bool nonLatin;  // no character, uppercased, is a Latin letter
+    bool uniform;   // every character falls on the same side as the first one
+};
+NameScript ReadScript(std::u16string_view text);
+
 // True when no character of text, uppercased, is a Latin letter (also when empty).
-bool IsNonLatin(std::u16string_view text);
+inline bool IsNonLatin(std::u16string_view text) { return ReadScript(text).nonLatin; }
 
 // True when every character falls on the same side as the first one.
-bool IsUniformScript(std::u16string_view text);
+inline bool IsUniformScript(std::u16string_view text) { return ReadScript(text).uniform; }
 
 }  // namespace yuanfen

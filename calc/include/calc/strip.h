@@ -3,16 +3,48 @@
 // them: a name with "?" still passes screening.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace yuanfen {
 
+namespace strip {
+
+inline constexpr std::u16string_view kStripSet =
+    u"\uFF5E\uFF01\u00B7\uFF03\uFFE5\uFF05\u2026\u2026\u2014\uFF0A\uFF08\uFF09\u2014\u2014"
+    u"\uFF0B\uFF5C\u3001\uFF1D\uFF0D\uFF10\uFF19\uFF18\uFF17\uFF16\uFF15\uFF14\uFF13\uFF12"
+    u"\uFF11\uFF40\uFF5B\uFF5D\uFF3B\uFF3D\uFF1A\u201C\uFF1B\u2018\u2019\u201D\u300A\u300B"
+    u"\uFF0C\u3002\uFF1C\uFF1E\uFF0E\uFF0F\uFF3C"
+    u" 0123456789"
+    u"!\"#$%&'()*+,-./"
+    u":;<=>"
+    u"@"
+    u"[\\]^_`"
+    u"{|}~";
+
+// Names are screened several times a calculation, so membership is one bit test.
+class Membership {
+  public:
+    constexpr Membership() {
+        for (char16_t c : kStripSet) bits_[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+    constexpr bool contains(char16_t c) const { return (bits_[c / 64] >> (c % 64)) & 1; }
+
+  private:
+    std::array<std::uint64_t, 0x10000 / 64> bits_{};
+};
+
+inline constexpr Membership kStripMembers;
+
+}  // namespace strip
+
 // The 91 strip characters in their stored order; the ellipsis and the dash repeat.
 std::u16string_view StripSet();
 
 // True when c is one of the strip characters.
-bool IsStripSymbol(char16_t c);
+inline bool IsStripSymbol(char16_t c) { return strip::kStripMembers.contains(c); }
 
 // True when nothing is left of text once the strip characters are removed.
 bool HoldsOnlySymbols(std::u16string_view text);
