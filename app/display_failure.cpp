@@ -60,7 +60,8 @@ void Hold(QtMsgType type, const QMessageLogContext&, const QString& message) {
 
 std::string CliBeside(std::string_view self) {
     const auto slash = self.rfind('/');
-    return std::string(slash == std::string_view::npos ? std::string_view() : self.substr(0, slash + 1)) +
+    return std::string(slash == std::string_view::npos ? std::string_view()
+                                                       : self.substr(0, slash + 1)) +
            "yuanfen-cli";
 }
 

@@ -188,8 +188,8 @@ class WindowTest : public QObject {
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("spoken");
         QTest::newRow("txtBoyName") << "txtBoyName" << int(QAccessible::EditableText) << "男生姓名";
-        QTest::newRow("txtGirlName") << "txtGirlName" << int(QAccessible::EditableText)
-                                     << "女生姓名";
+        QTest::newRow("txtGirlName")
+            << "txtGirlName" << int(QAccessible::EditableText) << "女生姓名";
         QTest::newRow("cmdCalc") << "cmdCalc" << int(QAccessible::Button) << "测试缘分";
         QTest::newRow("lblPresent") << "lblPresent" << int(QAccessible::Link) << "by Tarvendel";
         QTest::newRow("lblBoyName") << "lblBoyName" << int(QAccessible::StaticText) << "男生姓名:";
@@ -442,7 +442,8 @@ class WindowTest : public QObject {
         int deepest = 0;
         std::function<void()> press = [&] {
             deepest = std::max(deepest, window->runningCalculations());
-            if (++presses < 400) QMetaObject::invokeMethod(window.get(), press, Qt::QueuedConnection);
+            if (++presses < 400)
+                QMetaObject::invokeMethod(window.get(), press, Qt::QueuedConnection);
             window->cmdCalc()->click();
         };
         press();

@@ -1,7 +1,6 @@
 #include "window/fmain.h"
 
 #include <QCloseEvent>
-#include <QScopeGuard>
 #include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
@@ -9,15 +8,16 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
 #include "calc/command.h"
 #include "calc/texts.h"
+#include "window/accessibility.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
-#include "window/accessibility.h"
 #include "window/destroy_watch.h"
 #include "window/link_label.h"
 #include "window/normal_state.h"
@@ -150,8 +150,10 @@ void FMain::BuildControls() {
     cmdCalc_->setObjectName(QStringLiteral("cmdCalc"));
     cmdCalc_->setGeometry(TwipsRect(2685, 1485, 2895, 375));
     // Spoken without the arrows drawn round the caption.
-    cmdCalc_->setAccessibleName(
-        Text(texts::kCalcCaption).remove(QLatin1String("=>")).remove(QLatin1String("<=")).trimmed());
+    cmdCalc_->setAccessibleName(Text(texts::kCalcCaption)
+                                    .remove(QLatin1String("=>"))
+                                    .remove(QLatin1String("<="))
+                                    .trimmed());
     cmdCalc_->setDefault(true);
     connect(cmdCalc_, &QPushButton::clicked, this, &FMain::cmdCalc_Click);
 

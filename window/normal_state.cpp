@@ -24,10 +24,9 @@ class NormalStateGuard : public QObject {
         if (watched == window_ && event->type() == QEvent::Show && !handle_) {
             handle_ = window_->windowHandle();
             if (handle_) {
-                connect(handle_, &QWindow::windowStateChanged, this,
-                        [this](Qt::WindowState state) {
-                            if (state & kRefused) Remap();
-                        });
+                connect(handle_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+                    if (state & kRefused) Remap();
+                });
             }
         }
         return false;
