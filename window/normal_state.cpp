@@ -37,8 +37,8 @@ class NormalStateGuard : public QObject {
         if (pending_) return;
         pending_ = true;
         // Not from inside the decoration's click handler, which the unmap
-        // would pull the surface from under; but still in the same flush as
-        // the request, so the compositor never acts on it.
+        // would pull the surface from under; but before the compositor's
+        // answer can be applied: it then finds no surface to apply to.
         QMetaObject::invokeMethod(
             this,
             [this] {

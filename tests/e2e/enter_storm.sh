@@ -37,9 +37,12 @@ sleep 1
 check "the window lived through the presses" kill -0 $pid
 busy=$(rss)
 # 32 calculations inside one another take about 14 MB here; without a bound
-# the stack runs out long before the presses do.
+# the stack runs out long before the presses do. AddressSanitizer holds freed
+# memory back for a while, and takes about five times the idle size.
+ratio=3
+[[ -n ${ASAN_OPTIONS:-} ]] && ratio=8
 check "memory stayed bounded: ${busy:-gone} kB against $idle kB at idle" \
-    test "${busy:-999999999}" -lt $((idle * 3))
+    test "${busy:-999999999}" -lt $((idle * ratio))
 
 # Each of the nested calculations ends in its box, and a box blocks the close:
 # dismiss them as they come, and close the window once none is up.

@@ -100,6 +100,10 @@ click_button() {
 }
 
 check "Weston drew its empty outputs" empty "$left"
+# In the sanitizer build: Qt's Wayland plugin leaves a block in a library it
+# has unloaded, which LeakSanitizer can neither name nor be told to ignore.
+# The window's own leaks are checked by its other tests.
+[[ -n ${LSAN_OPTIONS:-} ]] && export LSAN_OPTIONS="$LSAN_OPTIONS:detect_leaks=0"
 xdotool mousemove 620 470
 WAYLAND_DISPLAY=yuanfen-test QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$yuanfen" 2>"$work/stderr" &
