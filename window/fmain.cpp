@@ -176,7 +176,6 @@ void FMain::Load(const TableBuilder& buildTable) {
 void FMain::WindowDestroyed() {
     // Nothing of the window is left to close in order, and Qt would report
     // every request it still made on it; what the user sees is one line.
-    closed_ = true;
     std::fputs("yuanfen: the window was destroyed without being closed; ending\n", stderr);
     std::fflush(stderr);
     std::_Exit(1);
