@@ -54,20 +54,28 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
 
     std::array<std::byte, kStackBytes> stack;
     std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
-    DigitList digits(&memory);
-    // Enough for every letter and the pad, so the list never grows by parts.
+    // Room for every letter, and a capacity for the pad, so the list never
+    // grows by parts; the values are written straight in and the list then
+    // cut to the letters there were.
     const std::size_t units = boy.size() + girl.size();
-    digits.reserve((script == Script::Latin ? units : units * kMostLettersPerCharacter) + 1);
+    const std::size_t most = script == Script::Latin ? units : units * kMostLettersPerCharacter;
+    DigitList digits(&memory);
+    digits.reserve(most + 1);
+    digits.resize(most);
 
     bool fits = true;
+    std::int16_t* next = digits.data();
     const UpperTable& upper = UpperCase();
     const CodeTables& codes = CodeTablesOnce();
     ForEachLetter(boy, girl, script, table, [&](char16_t letter) {
-        const auto value = CharValue(letter, upper, codes);
-        fits = fits && value.has_value();
-        if (fits) digits.push_back(*value);
+        if (const auto value = CharValue(letter, upper, codes)) {
+            *next++ = *value;
+        } else {
+            fits = false;
+        }
     });
     if (!fits) return MergeError{};
+    digits.resize(static_cast<std::size_t>(next - digits.data()));
     return FoldIndex(digits, yield);
 }
 
