@@ -1,5 +1,9 @@
 #include "app/display_failure.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -37,21 +41,30 @@ std::string Describe(const std::string& platform, bool installed) {
 // function, so the one live watch is reached through this pointer.
 struct Held {
     std::string cli;
-    std::vector<std::pair<QtMsgType, QString>> messages;
+    struct Message {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    std::vector<Message> messages;
     QtMessageHandler previous = nullptr;
+    // The libraries under Qt (libwayland among them) write to stderr
+    // themselves; while Qt tries, stderr goes to this memory file instead.
+    int stderrCopy = -1;
+    int captured = -1;
 };
 std::unique_ptr<Held> held;
 
-void Hold(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        held->messages.emplace_back(type, message);
+        held->messages.push_back({type, context.category ? context.category : "default", message});
         return;
     }
     std::vector<std::string> texts;
-    for (const auto& [_, text] : held->messages) texts.push_back(text.toStdString());
+    for (const auto& message : held->messages) texts.push_back(message.text.toStdString());
     const std::string line = UnreachableLine(texts, held->cli);
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    const int out = held->stderrCopy >= 0 ? held->stderrCopy : STDERR_FILENO;
+    [[maybe_unused]] const ssize_t written = write(out, line.data(), line.size());
     // Qt is half built here; nothing of it may run on the way out.
     std::_Exit(1);
 }
@@ -89,27 +102,49 @@ std::string UnreachableLine(const std::vector<std::string>& messages, std::strin
 }
 
 DisplayFailureWatch::DisplayFailureWatch(std::string cli) {
-    held = std::make_unique<Held>(Held{std::move(cli), {}, nullptr});
+    held = std::make_unique<Held>(Held{std::move(cli), {}, nullptr, -1, -1});
+    std::fflush(stderr);
+    held->captured = memfd_create("yuanfen-start-up", MFD_CLOEXEC);
+    if (held->captured >= 0) {
+        held->stderrCopy = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (held->stderrCopy < 0 || dup2(held->captured, STDERR_FILENO) < 0) {
+            close(held->captured);
+            held->captured = -1;
+        }
+    }
     held->previous = qInstallMessageHandler(&Hold);
 }
 
 DisplayFailureWatch::~DisplayFailureWatch() {
     qInstallMessageHandler(held->previous);
     const std::unique_ptr<Held> done = std::move(held);
+    if (done->captured >= 0) {
+        std::fflush(stderr);
+        dup2(done->stderrCopy, STDERR_FILENO);
+        // What the libraries wrote goes where it was meant to, in one piece.
+        char buffer[4096];
+        lseek(done->captured, 0, SEEK_SET);
+        for (ssize_t n; (n = read(done->captured, buffer, sizeof buffer)) > 0;) {
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, buffer, n);
+        }
+        close(done->captured);
+    }
+    if (done->stderrCopy >= 0) close(done->stderrCopy);
     // What Qt said on a good start still reaches the log it was meant for.
-    for (const auto& [type, text] : done->messages) {
+    for (const auto& [type, category, text] : done->messages) {
+        const QMessageLogger log(nullptr, 0, nullptr, category.c_str());
         switch (type) {
             case QtDebugMsg:
-                qDebug("%s", qUtf8Printable(text));
+                log.debug("%s", qUtf8Printable(text));
                 break;
             case QtInfoMsg:
-                qInfo("%s", qUtf8Printable(text));
+                log.info("%s", qUtf8Printable(text));
                 break;
             case QtWarningMsg:
-                qWarning("%s", qUtf8Printable(text));
+                log.warning("%s", qUtf8Printable(text));
                 break;
             default:
-                qCritical("%s", qUtf8Printable(text));
+                log.critical("%s", qUtf8Printable(text));
                 break;
         }
     }

@@ -24,9 +24,10 @@ std::string NoDisplayLine(std::string_view cli);
 // logged while it tried them.
 std::string UnreachableLine(const std::vector<std::string>& messages, std::string_view cli);
 
-// While it lives, Qt's messages are held back; a fatal one (no platform could
-// be opened) becomes UnreachableLine on stderr and exit status 1. Afterwards
-// the held messages go on to the handler that was there before.
+// While it lives, Qt's messages and whatever else is written to stderr are
+// held back; a fatal message (no platform could be opened) becomes
+// UnreachableLine on stderr and exit status 1. Afterwards what was held goes
+// on where it was meant to go.
 class DisplayFailureWatch {
   public:
     explicit DisplayFailureWatch(std::string cli);

@@ -26,7 +26,10 @@ def check(what, actual, expected):
 def wait_for(find, what, timeout=10.0):
     end = time.time() + timeout
     while time.time() < end:
-        found = find()
+        try:
+            found = find()
+        except (AttributeError, LookupError):  # the tree changed under the lookup
+            found = None
         if found:
             return found
         time.sleep(0.05)
@@ -41,7 +44,9 @@ def app():
 
 
 def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+    # A child that went away since childCount was read comes back as None.
+    found = (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+    return [child for child in found if child is not None]
 
 
 def by_role(root, role):

@@ -15,11 +15,11 @@ def box_text():
             continue
         for i in range(app.childCount):
             box = app.getChildAtIndex(i)
-            if box.getRole() != pyatspi.ROLE_ALERT:
+            if box is None or box.getRole() != pyatspi.ROLE_ALERT:
                 continue
             for j in range(box.childCount):
                 child = box.getChildAtIndex(j)
-                if child.getRole() == pyatspi.ROLE_LABEL:
+                if child is not None and child.getRole() == pyatspi.ROLE_LABEL:
                     return child.name
     return None
 

@@ -17,6 +17,7 @@ cases=(
     "Wayland socket that is not there|WAYLAND_DISPLAY=no-such-socket|yuanfen: cannot open a display (tried the Wayland display \"no-such-socket\", then X11 with DISPLAY unset); for the command line, try: $cli"
     "Wayland asked for, no compositor|QT_QPA_PLATFORM=wayland|yuanfen: cannot open a display (tried the Wayland display \"wayland-0\"); for the command line, try: $cli"
     "both asked for, neither there|QT_QPA_PLATFORM=wayland;xcb DISPLAY=:77|yuanfen: cannot open a display (tried the Wayland display \"wayland-0\", then the X11 display \":77\"); for the command line, try: $cli"
+    "Wayland with no runtime directory|XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|yuanfen: cannot open a display (tried the Wayland display \"wayland-0\"); for the command line, try: $cli"
     "platform not installed|QT_QPA_PLATFORM=nosuchplatform|yuanfen: cannot open a display (tried the platform \"nosuchplatform\", which is not installed); for the command line, try: $cli"
 )
 
