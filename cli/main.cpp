@@ -36,8 +36,9 @@ int Run(const yuanfen::cli::Request& request) {
     }
 
     PinYinTable table;
-    // The built-in table cannot fail to build short of memory running out; the
-    // names then simply lose their Chinese characters, as in the window.
+    // The built-in table admits every entry of its compiled-in data, so this
+    // cannot fail; were it ever to, Chinese names would lose their characters,
+    // as in the window.
     InitPinYinTable(table);
 
     if (request.mode == cli::Mode::Jsonl) return cli::RunJsonl(stdin, stdout, table) ? 0 : 1;

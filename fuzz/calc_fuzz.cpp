@@ -182,6 +182,19 @@ void Check(const Names& names) {
              static_cast<unsigned long long>(yields),
              static_cast<unsigned long long>(ExpectedYields(n)), KindName(outcome));
     }
+
+    // A yield that says stop, wherever in the fold, ends it at once with nothing shown.
+    if (nest && yields > 0) {
+        const std::uint64_t stopAt = (names.boy.size() * 7919 + names.girl.size()) % yields;
+        std::uint64_t asked = 0;
+        const yuanfen::Outcome stopped = yuanfen::Calculate(
+            names.boy, names.girl, table, [&asked, stopAt] { return asked++ != stopAt; });
+        if (!std::holds_alternative<yuanfen::Nothing>(stopped) || asked != stopAt + 1) {
+            Fail(kTarget, "a stop at yield %llu gave %s after %llu yields",
+                 static_cast<unsigned long long>(stopAt + 1), KindName(stopped),
+                 static_cast<unsigned long long>(asked));
+        }
+    }
 }
 
 }  // namespace

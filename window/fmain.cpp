@@ -84,7 +84,7 @@ FMain::~FMain() = default;
 void FMain::BuildControls() {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(Text(texts::kWindowCaption));
-    setFixedSize(Twips(5775), Twips(2055));
+    setFixedSize(TwipsToPixels(5775), TwipsToPixels(2055));
     Paint(this, kGrey, kWhite);
 
     // Bottom of the drawing order first: later siblings are drawn on top.

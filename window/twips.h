@@ -10,11 +10,12 @@ namespace yuanfen {
 inline constexpr int kTwipsPerPixel = 15;
 
 // A length in twips as logical pixels.
-constexpr int Twips(int twips) { return twips / kTwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
 // A rectangle given in twips (left, top, width, height) as logical pixels.
 constexpr QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
 }
 
 }  // namespace yuanfen

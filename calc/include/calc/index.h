@@ -19,6 +19,8 @@ namespace yuanfen {
 
 // The value of one letter of the letter string: its uppercased character code
 // minus 64, so A = 1 ... Z = 26 and "?" = -1; nothing when that leaves 16 bits.
+// upper and codes are the tables behind ToUpper and CharCode, which a loop
+// over many letters takes once.
 inline std::optional<std::int16_t> CharValue(char16_t letter, const UpperTable& upper,
                                              const CodeTables& codes) {
     // Subtracting "A" must stay in 16 bits; adding 1 then always does. Plain
@@ -28,7 +30,7 @@ inline std::optional<std::int16_t> CharValue(char16_t letter, const UpperTable& 
     return static_cast<std::int16_t>(shifted + 1);
 }
 
-// CharValue with the tables of ToUpper and CharCode; loops take them once.
+// The value of one letter of the letter string.
 inline std::optional<std::int16_t> CharValue(char16_t letter) {
     return CharValue(letter, UpperCase(), CodeTablesOnce());
 }

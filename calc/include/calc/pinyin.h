@@ -44,12 +44,13 @@ class PinYinTable {
     std::string_view Lookup(std::int16_t code) const;
 
   private:
-    // Codes fall into 256 buckets by their high byte; below_[b] counts the
-    // entries that start below bucket b, so a lookup searches one bucket's few
-    // entries instead of the whole table.
-    static constexpr std::size_t kBuckets = 256;
+    // Codes fall into buckets of 32 by their top 11 bits; below_[b] counts the
+    // entries that start below bucket b, so a lookup searches the one or two
+    // entries of its bucket instead of the whole table.
+    static constexpr int kBucketBits = 5;
+    static constexpr std::size_t kBuckets = std::size_t{1} << (16 - kBucketBits);
     static std::size_t Bucket(std::int16_t code) {
-        return static_cast<std::size_t>(code + 32768) >> 8;
+        return static_cast<std::size_t>(code + 32768) >> kBucketBits;
     }
 
     std::span<const Syllable> source_;
