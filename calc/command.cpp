@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory_resource>
+#include <new>
 
 #include "calc/index.h"
 #include "calc/script.h"
@@ -60,8 +61,12 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     const std::size_t units = boy.size() + girl.size();
     const std::size_t most = script == Script::Latin ? units : units * kMostLettersPerCharacter;
     DigitList digits(&memory);
-    digits.reserve(most + 1);
-    digits.resize(most);
+    try {
+        digits.reserve(most + 1);
+        digits.resize(most);
+    } catch (const std::bad_alloc&) {
+        return MergeError{};  // names too long to hold: refused like a fold that failed
+    }
 
     bool fits = true;
     std::int16_t* next = digits.data();

@@ -4,6 +4,21 @@
 
 namespace yuanfen {
 
+namespace {
+
+enum class Answer { GoOn, Stop, Failed };
+
+// The yield before a pass; one that throws fails the fold, as inside a pass.
+Answer Ask(const Yield& yield) noexcept {
+    try {
+        return GoOn(yield) ? Answer::GoOn : Answer::Stop;
+    } catch (...) {
+        return Answer::Failed;
+    }
+}
+
+}  // namespace
+
 std::optional<DigitList> Digits(std::u16string_view letters) {
     DigitList digits;
     digits.reserve(letters.size() + 1);
@@ -21,7 +36,9 @@ Outcome FoldIndex(DigitList& digits, const Yield& yield, const FoldObserver& obs
     if (!upper) return MergeError{};
 
     while (*upper > 1) {
-        if (!GoOn(yield)) return Nothing{};
+        const Answer answer = Ask(yield);
+        if (answer == Answer::Stop) return Nothing{};
+        if (answer == Answer::Failed) return MergeError{};
         *upper = ReducePairs(digits, yield);
         if (*upper == kPassStopped) return Nothing{};
         if (*upper == kPassFailed) return MergeError{};

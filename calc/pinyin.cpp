@@ -24,18 +24,18 @@ std::optional<std::int16_t> PinYinTable::Find(std::string_view syllable) const {
 }
 
 std::string_view PinYinTable::Lookup(std::int16_t code) const {
-    const auto in = entries();
     // Entries before code's bucket all start below code; the answer is the last
-    // entry not above code, in the bucket or just before it.
+    // entry not above code, in the bucket or just before it. A bucket holds an
+    // entry or two, so walking it beats a search.
+    const Syllable* const first = source_.data();
     const std::size_t bucket = Bucket(code);
-    const auto first = in.begin() + below_[bucket];
-    const auto end = in.begin() + below_[bucket + 1];
-    const auto above = std::upper_bound(
-        first, end, code, [](std::int16_t c, const Syllable& s) { return c < s.start; });
-    if (above == in.begin()) return {};
+    const Syllable* above = first + below_[bucket];
+    const Syllable* const end = first + below_[bucket + 1];
+    while (above != end && above->start <= code) ++above;
+    if (above == first) return {};
     // In a table whose build stopped early, the last entry's run may reach into
     // syllables that never made it in, so its end is unknown.
-    if (above == in.end() && !complete()) return {};
+    if (above == first + size_ && !complete()) return {};
     return std::prev(above)->syllable;
 }
 

@@ -11,10 +11,10 @@ usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh PURPOSE..., with pur
 packages_for() {
     case "$1" in
         build) echo cmake g++ make pkg-config libicu-dev nlohmann-json3-dev libsimdjson-dev ;;
-        window) echo qt6-base-dev qt6-svg-dev libgl-dev fonts-wqy-microhei ;;
-        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool clang-format ;;
+        window) echo qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev fonts-wqy-microhei ;;
+        test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool xclip clang-format ;;
         package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
-        desktop) echo weston qt6-wayland ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus libglib2.0-bin xvfb xdotool xclip ;;
+        desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin ;;
         fuzz) echo clang libclang-rt-14-dev ;;
         bench) echo libbenchmark-dev time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,23 @@ TEST(ComputeIndex, EndsWithNothingWhenTheYieldSaysStop) {
         int yields = 0;
         const Outcome got = ComputeIndex(u"zhangsanlisi", [&] { return yields++ < c.goOnFor; });
         EXPECT_EQ(got, Outcome(Nothing{}));
+        EXPECT_EQ(yields, c.yields);
+    }
+}
+
+TEST(ComputeIndex, TurnsAThrowingYieldIntoTheMergeError) {
+    struct Case {
+        int throwAt;  // the yield that throws, counted from 1
+        int yields;
+    } cases[] = {{1, 1}, {2, 2}, {8, 8}, {14, 14}};  // 1 and 8 come before a pass
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.throwAt);
+        int yields = 0;
+        const Outcome got = ComputeIndex(u"zhangsanlisi", [&]() -> bool {
+            if (++yields == c.throwAt) throw std::runtime_error("closed");
+            return true;
+        });
+        EXPECT_EQ(got, Outcome(MergeError{}));
         EXPECT_EQ(yields, c.yields);
     }
 }

@@ -1,4 +1,5 @@
 // The main window on Qt's offscreen platform: what a user would see and get.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -181,23 +183,143 @@ class WindowTest : public QObject {
         QVERIFY(window->txtGirlName()->text().isEmpty());
     }
 
+    void screenReadersHearTheControlsNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("txtBoyName") << "txtBoyName" << int(QAccessible::EditableText) << "男生姓名";
+        QTest::newRow("txtGirlName")
+            << "txtGirlName" << int(QAccessible::EditableText) << "女生姓名";
+        QTest::newRow("cmdCalc") << "cmdCalc" << int(QAccessible::Button) << "测试缘分";
+        QTest::newRow("lblPresent") << "lblPresent" << int(QAccessible::Link) << "by Tarvendel";
+        QTest::newRow("lblBoyName") << "lblBoyName" << int(QAccessible::StaticText) << "男生姓名:";
+    }
     void screenReadersHearTheControlsNames() {
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QFETCH(QString, spoken);
         Seen seen;
         const auto window = MakeWindow(seen);
-        QCOMPARE(window->txtBoyName()->accessibleName(), QStringLiteral("男生姓名"));
-        QCOMPARE(window->txtGirlName()->accessibleName(), QStringLiteral("女生姓名"));
-        QCOMPARE(window->cmdCalc()->accessibleName(), QStringLiteral("=> 测试缘分 <="));
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(Child(*window, name.toLatin1().constData()));
+        QVERIFY(control);
+        QCOMPARE(int(control->role()), role);
+        QCOMPARE(control->text(QAccessible::Name), spoken);
     }
 
-    void tabGoesBoyGirlButton() {
+    void screenReadersSeeAWindowWithItsControlsAndNoDecoration() {
         Seen seen;
         const auto window = MakeWindow(seen);
-        QCOMPARE(window->txtBoyName()->nextInFocusChain(), window->txtGirlName());
-        QCOMPARE(window->txtGirlName()->nextInFocusChain(), window->cmdCalc());
-        for (const char* label :
-             {"lblBoyName", "lblGirlName", "lblBack", "lblPresent", "imgLeft"}) {
-            QCOMPARE(Child(*window, label)->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window.get());
+        QCOMPARE(top->role(), QAccessible::Window);
+        QCOMPARE(top->text(QAccessible::Name),
+                 QStringLiteral("缘分测试 - 愿天下有情人终成眷属    v1.1"));
+        QStringList children;
+        QList<int> indices;
+        for (int i = 0; i < top->childCount(); ++i) {
+            QAccessibleInterface* child = top->child(i);
+            children << child->object()->objectName();
+            indices << top->indexOfChild(child);
         }
+        // The white panel, the heart and the empty band are not there.
+        QCOMPARE(children, (QStringList{"lblBoyName", "lblGirlName", "lblPresent", "txtBoyName",
+                                        "txtGirlName", "cmdCalc"}));
+        QCOMPARE(indices, (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(top->child(6), nullptr);
+        // Hit testing finds the control, not the panel under it (global coordinates).
+        const QPoint credit = window->mapToGlobal(QPoint(50, 110));
+        QAccessibleInterface* hit = top->childAt(credit.x(), credit.y());
+        QVERIFY(hit);
+        QCOMPARE(hit->object()->objectName(), QStringLiteral("lblPresent"));
+        const QPoint panel = window->mapToGlobal(QPoint(30, 30));
+        QCOMPARE(top->childAt(panel.x(), panel.y()), nullptr);
+    }
+
+    void theCreditLinkSaysWhereItLeads() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QAccessibleInterface* link =
+            QAccessible::queryAccessibleInterface(Child(*window, "lblPresent"));
+        QCOMPARE(link->text(QAccessible::Description), MakerPage().toString());
+        QVERIFY(link->actionInterface());
+        QCOMPARE(link->actionInterface()->actionNames().value(0),
+                 QAccessibleActionInterface::pressAction());
+    }
+
+    void tabGoesBoyGirlButtonLinkAndRoundAgain_data() {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("0") << 0 << "txtBoyName";
+        QTest::newRow("1") << 1 << "txtGirlName";
+        QTest::newRow("2") << 2 << "cmdCalc";
+        QTest::newRow("3") << 3 << "lblPresent";
+        QTest::newRow("4") << 4 << "txtBoyName";
+        QTest::newRow("5") << 5 << "txtGirlName";
+    }
+    void tabGoesBoyGirlButtonLinkAndRoundAgain() {
+        QFETCH(int, tabs);
+        QFETCH(QString, focus);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->txtBoyName()->setFocus();
+        for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    void decorationTakesNoFocus_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"lblBoyName", "lblGirlName", "lblBack", "imgLeft", "shpLeft"}) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void decorationTakesNoFocus() {
+        QFETCH(QString, name);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QCOMPARE(Child(*window, name.toLatin1().constData())->focusPolicy(), Qt::NoFocus);
+    }
+
+    void theCreditLinkOpensTheMakersPage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Return") << "Return";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("screen reader") << "action";
+    }
+    void theCreditLinkOpensTheMakersPage() {
+        QFETCH(QString, how);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        auto* link = Child(*window, "lblPresent");
+        link->setFocus();
+        if (how == "click") QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(50, 7));
+        if (how == "Return") QTest::keyClick(link, Qt::Key_Return);
+        if (how == "Enter") QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+        if (how == "Space") QTest::keyClick(link, Qt::Key_Space);
+        if (how == "action") {
+            QAccessible::queryAccessibleInterface(link)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(seen.urls, (std::vector<QUrl>{QUrl(QStringLiteral(YUANFEN_EXPECTED_PAGE))}));
+        // Enter on the link opens it and does not calculate.
+        QVERIFY(seen.boxes.empty());
+    }
+
+    void aHeldKeyOnTheLinkOpensThePageOnce() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        auto* link = Child(*window, "lblPresent");
+        link->setFocus();
+        QTest::keyPress(link, Qt::Key_Return);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(link, &repeat);
+        QApplication::sendEvent(link, &repeat);
+        QTest::keyRelease(link, Qt::Key_Return);
+        QCOMPARE(int(seen.urls.size()), 1);
     }
 
     void handCursorOverTheCreditBandOnly() {
@@ -309,6 +431,35 @@ class WindowTest : public QObject {
         QVERIFY(Q(seen.boxes[1].text).startsWith("缘分指数: 14%"));  // the first kept its own texts
     }
 
+    void pressesDuringAFoldNestUpToALimitAndAreDroppedBeyondIt() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        window->txtBoyName()->setText(QString(30, 'A'));
+        window->txtGirlName()->setText(QString(30, 'B'));
+        // A press at every yield, as a held Enter gives: 400 in all. Each one
+        // queues the next before it presses, so the next comes in its fold.
+        int presses = 0;
+        int deepest = 0;
+        std::function<void()> press = [&] {
+            deepest = std::max(deepest, window->runningCalculations());
+            if (++presses < 400)
+                QMetaObject::invokeMethod(window.get(), press, Qt::QueuedConnection);
+            window->cmdCalc()->click();
+        };
+        press();
+        while (presses < 400 || window->runningCalculations() > 0) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(deepest, 32);
+        QCOMPARE(window->runningCalculations(), 0);
+        // Some presses were dropped at the limit; every run that started ended in its box.
+        QVERIFY2(int(seen.boxes.size()) > 32, qPrintable(QString::number(seen.boxes.size())));
+        QVERIFY2(int(seen.boxes.size()) < 401, qPrintable(QString::number(seen.boxes.size())));
+        QCOMPARE(int(std::count(seen.boxes.begin(), seen.boxes.end(), seen.boxes.front())),
+                 int(seen.boxes.size()));
+        QVERIFY(Q(seen.boxes.front().text).startsWith("缘分指数: "));
+    }
+
     void closingDuringACalculationShowsNothingAfterwards() {
         Seen seen;
         const auto window = MakeWindow(seen);
@@ -403,9 +554,16 @@ class WindowTest : public QObject {
                              MergeErrorBox(), InitErrorBox()};
         const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                            QMessageBox::Critical};
+        const QString spokenIcons[] = {"信息", "警告", "错误"};
         const Box& box = boxes[which];
         std::unique_ptr<QMessageBox> dialog(BuildMessageBox(nullptr, box));
         QCOMPARE(dialog->icon(), icons[which]);
+        // The icon is the box's only picture; a screen reader names its kind.
+        QStringList pictures;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) pictures << label->accessibleName();
+        }
+        QCOMPARE(pictures, QStringList{spokenIcons[which]});
         QCOMPARE(dialog->windowTitle(), Q(box.title));
         QCOMPARE(dialog->buttons().size(), 1);
         QCOMPARE(dialog->standardButtons(), QMessageBox::Ok);

@@ -4,8 +4,11 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+
+#include "window/normal_state.h"
 
 namespace yuanfen {
 
@@ -21,6 +24,19 @@ QMessageBox::Icon ToQtIcon(BoxIcon icon) {
             return QMessageBox::Critical;
     }
     return QMessageBox::Information;
+}
+
+// What a screen reader says for the box's icon, in the interface's language.
+QString IconSpokenName(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Information:
+            return QStringLiteral("信息");
+        case BoxIcon::Warning:
+            return QStringLiteral("警告");
+        case BoxIcon::Critical:
+            return QStringLiteral("错误");
+    }
+    return QStringLiteral("信息");
 }
 
 // QMessageBox's own Ctrl+C copies a framed dump of title, text and buttons;
@@ -50,12 +66,17 @@ QMessageBox* BuildMessageBox(QWidget* parent, const Box& box) {
     const QString text = QString::fromStdU16String(box.text);
     auto* dialog = new CopyableMessageBox(parent, text);
     dialog->setIcon(ToQtIcon(box.icon));
+    // QMessageBox leaves its icon unnamed; it is the only picture in the box.
+    if (auto* picture = dialog->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        picture->setAccessibleName(IconSpokenName(box.icon));
+    }
     dialog->setWindowTitle(QStringView(box.title).toString());
     // A lone CR would be drawn as a stray glyph; the line breaks are the LFs.
     dialog->setTextFormat(Qt::PlainText);
     dialog->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     dialog->setStandardButtons(QMessageBox::Ok);
     dialog->setDefaultButton(QMessageBox::Ok);
+    KeepNormalState(dialog);
     return dialog;
 }
 

@@ -8,13 +8,19 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
 
 #include "calc/command.h"
 #include "calc/texts.h"
+#include "window/accessibility.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
-#include "window/clickable_label.h"
+#include "window/destroy_watch.h"
+#include "window/link_label.h"
+#include "window/normal_state.h"
 #include "window/twips.h"
 
 namespace yuanfen {
@@ -67,7 +73,9 @@ FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable, QWidget*
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       desktop_(std::move(desktop)) {
+    InstallAccessibility();
     BuildControls();
+    KeepNormalState(this);
     Load(buildTable ? buildTable : [](PinYinTable& table) { return InitPinYinTable(table); });
 }
 
@@ -84,6 +92,7 @@ void FMain::BuildControls() {
     shpLeft_->setObjectName(QStringLiteral("shpLeft"));
     shpLeft_->setGeometry(TwipsRect(0, 0, 1575, 2175));
     Paint(shpLeft_, kWhite, kWhite);
+    MarkDecorative(shpLeft_);
 
     const auto label = [this](const char* name, QRect geometry, std::u16string_view caption) {
         auto* l = new QLabel(Text(caption), this);
@@ -104,6 +113,7 @@ void FMain::BuildControls() {
     imgLeft_->setScaledContents(false);
     // Takes no clicks; a disabled QLabel would also grey the picture out.
     imgLeft_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    MarkDecorative(imgLeft_);
 
     lblBack_ = new QLabel(this);
     lblBack_->setObjectName(QStringLiteral("lblBack"));
@@ -112,15 +122,16 @@ void FMain::BuildControls() {
     const QCursor hand = HandCursor();
     lblBack_->setCursor(hand);
     Paint(lblBack_, kGrey, kWhite);
+    MarkDecorative(lblBack_);
 
-    lblPresent_ = new ClickableLabel(this);
+    lblPresent_ = new LinkLabel(this);
     lblPresent_->setObjectName(QStringLiteral("lblPresent"));
     lblPresent_->setGeometry(TwipsRect(0, 1605, 1575, 225));
     lblPresent_->setAlignment(Qt::AlignCenter);
     lblPresent_->setCursor(hand);
     lblPresent_->setToolTip(MakerPage().toString());
     Paint(lblPresent_, kGrey, kWhite);
-    connect(lblPresent_, &ClickableLabel::clicked, this, &FMain::lblPresent_Click);
+    connect(lblPresent_, &LinkLabel::clicked, this, &FMain::lblPresent_Click);
 
     const auto nameBox = [this](const char* name, QRect geometry, std::u16string_view label) {
         auto* box = new QLineEdit(this);
@@ -138,12 +149,17 @@ void FMain::BuildControls() {
     cmdCalc_ = new QPushButton(Text(texts::kCalcCaption), this);
     cmdCalc_->setObjectName(QStringLiteral("cmdCalc"));
     cmdCalc_->setGeometry(TwipsRect(2685, 1485, 2895, 375));
-    cmdCalc_->setAccessibleName(Text(texts::kCalcCaption));
+    // Spoken without the arrows drawn round the caption.
+    cmdCalc_->setAccessibleName(Text(texts::kCalcCaption)
+                                    .remove(QLatin1String("=>"))
+                                    .remove(QLatin1String("<="))
+                                    .trimmed());
     cmdCalc_->setDefault(true);
     connect(cmdCalc_, &QPushButton::clicked, this, &FMain::cmdCalc_Click);
 
     setTabOrder(txtBoyName_, txtGirlName_);
     setTabOrder(txtGirlName_, cmdCalc_);
+    setTabOrder(cmdCalc_, lblPresent_);
     txtBoyName_->setFocus();
 }
 
@@ -154,14 +170,31 @@ void FMain::Load(const TableBuilder& buildTable) {
     imgLeft_->setPixmap(heart);
     setWindowIcon(QIcon(heart));
     if (!buildTable(PinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
+    destroyWatch_ = std::make_unique<DestroyWatch>(this, [this] { WindowDestroyed(); });
+}
+
+void FMain::WindowDestroyed() {
+    // Nothing of the window is left to close in order, and Qt would report
+    // every request it still made on it; what the user sees is one line.
+    std::fputs("yuanfen: the window was destroyed without being closed; ending\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void FMain::cmdCalc_Click() {
+    // A press during a fold starts its own calculation there (and it runs to
+    // its end first); past the limit the press is dropped.
+    if (running_ >= kMaxNestedCalculations) return;
+    ++running_;
+    const QPointer<FMain> alive(this);
+    const auto ended = qScopeGuard([&alive] {
+        if (alive) --alive->running_;
+    });
+
     // Read now: what the user types during the fold belongs to the next run.
     const std::u16string boy = txtBoyName_->text().toStdU16String();
     const std::u16string girl = txtGirlName_->text().toStdU16String();
 
-    const QPointer<FMain> alive(this);
     const Yield yield = [&alive] {
         QCoreApplication::processEvents();
         return alive && !alive->closed_;

@@ -18,7 +18,15 @@ class QPushButton;
 
 namespace yuanfen {
 
-class ClickableLabel;
+class DestroyWatch;
+class LinkLabel;
+
+// How many calculations may run inside one another, each started by a press
+// during the yield of the one before; a further press is ignored until one of
+// them ends. Measured, each level holds about 3 KB of stack and, for the
+// longest names, 430 KB of memory: 32 levels take under 100 KB of an 8 MB
+// stack and about 14 MB, where an unbounded held Enter ran the stack out.
+inline constexpr int kMaxNestedCalculations = 32;
 
 // Builds the syllable table; InitPinYinTable unless a test says otherwise.
 using TableBuilder = std::function<bool(PinYinTable&)>;
@@ -40,6 +48,9 @@ class FMain : public QWidget {
     QLineEdit* txtGirlName() const { return txtGirlName_; }
     QPushButton* cmdCalc() const { return cmdCalc_; }
 
+    // How many calculations are running now, one inside another.
+    int runningCalculations() const { return running_; }
+
   public slots:
     void cmdCalc_Click();
     void lblPresent_Click();
@@ -52,18 +63,21 @@ class FMain : public QWidget {
   private:
     void BuildControls();
     void Load(const TableBuilder& buildTable);
+    [[noreturn]] void WindowDestroyed();
 
     std::unique_ptr<Desktop> desktop_;
     PinYinTable PinYinTable_;
     bool closed_ = false;
     bool centred_ = false;
+    int running_ = 0;
+    std::unique_ptr<DestroyWatch> destroyWatch_;
 
     QWidget* shpLeft_ = nullptr;
     QLabel* lblBoyName_ = nullptr;
     QLabel* lblGirlName_ = nullptr;
     QLabel* imgLeft_ = nullptr;
     QLabel* lblBack_ = nullptr;
-    ClickableLabel* lblPresent_ = nullptr;
+    LinkLabel* lblPresent_ = nullptr;
     QLineEdit* txtBoyName_ = nullptr;
     QLineEdit* txtGirlName_ = nullptr;
     QPushButton* cmdCalc_ = nullptr;

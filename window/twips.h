@@ -1,6 +1,6 @@
-// The window is laid out in twips, as its design was drawn; Qt wants logical
-// pixels. At the design's 96 dots per inch 15 twips make one pixel, and Qt's
-// own high-DPI scaling takes it from there on larger screens.
+// The window is laid out in twips (1440 to the inch), the unit its layout is
+// written in; Qt wants logical pixels. At 96 dots per inch 15 twips make one
+// pixel, and Qt's own high-DPI scaling takes it from there on larger screens.
 #pragma once
 
 #include <QRect>

@@ -2,7 +2,7 @@
 # The program in a real X display, driven as a person would: type two names,
 # press Enter, see the result box, close it, close the window.
 # Usage: window_e2e.sh YUANFEN CLOSE_WINDOW
-set -euo pipefail
+set -uo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
@@ -10,42 +10,12 @@ fi
 shift
 yuanfen=$1
 close_window=$2
-passed=0
-failed=0
+. "$(dirname "$0")/lib.sh"
 
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what" >&2
-    fi
-}
-
-# The first window whose title is exactly $1, waiting up to 20 s.
-find_window() {
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-"$yuanfen" &
+work=$(private_runtime_dir)
+XDG_RUNTIME_DIR=$work "$yuanfen" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 
 main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || { echo "FAILED: no main window" >&2; exit 1; }
 geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/ *Geometry: //p')
@@ -67,18 +37,7 @@ else
 fi
 
 "$close_window" "$main"
-status=0
-for _ in $(seq 100); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-    check "program ended after its window closed" false
-else
-    wait $pid || status=$?
-    check "program exited 0, not $status" test "$status" -eq 0
-fi
-trap - EXIT
+wait_exit $pid
+check "program exited 0 after its window closed, not $status" test "$status" = 0
 
-echo "window e2e: $passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+report "window e2e"

@@ -1,0 +1,68 @@
+# Shared by the end-to-end scripts: counting checks and waiting on windows and
+# processes. Every process a script starts it ends itself, by its id.
+
+passed=0
+failed=0
+
+# check WHAT COMMAND...: counts COMMAND's success as a pass, else reports WHAT
+# and fails.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $what" >&2
+        return 1
+    fi
+}
+
+# The first visible X window whose title is exactly $1, waiting up to 20 s.
+find_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Succeeds once no visible X window has the title $1, waiting up to 10 s.
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 tenths of a second (default 100) for process $1, a child of
+# this shell, to end, and leaves its exit status in $status, or "running".
+wait_exit() {
+    local pid=$1 tenths=${2:-100}
+    status=0
+    for _ in $(seq "$tenths"); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        status=running
+        return
+    fi
+    wait "$pid" || status=$?
+}
+
+# A private runtime directory, as Wayland and Qt want one.
+private_runtime_dir() {
+    local dir
+    dir=$(mktemp -d)
+    chmod 700 "$dir"
+    echo "$dir"
+}
+
+report() {
+    echo "$1: $passed passed, $failed failed"
+    [[ $failed -eq 0 ]]
+}

@@ -1,0 +1,67 @@
+#include "window/normal_state.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace yuanfen {
+
+namespace {
+
+constexpr Qt::WindowStates kRefused = Qt::WindowMaximized | Qt::WindowMinimized;
+
+class NormalStateGuard : public QObject {
+  public:
+    explicit NormalStateGuard(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The native window exists from the first show on, and stays.
+        if (watched == window_ && event->type() == QEvent::Show && !handle_) {
+            handle_ = window_->windowHandle();
+            if (handle_) {
+                connect(handle_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+                    if (state & kRefused) Remap();
+                });
+            }
+        }
+        return false;
+    }
+
+  private:
+    void Remap() {
+        if (pending_) return;
+        pending_ = true;
+        // Not from inside the decoration's click handler, which the unmap
+        // would pull the surface from under; but before the compositor's
+        // answer can be applied: it then finds no surface to apply to.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                if (!window_ || !handle_ || !window_->isVisible()) return;
+                handle_->setWindowStates(Qt::WindowNoState);
+                // QWidget's own setVisible: a dialog's override would end its exec().
+                window_->QWidget::setVisible(false);
+                window_->QWidget::setVisible(true);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> window_;
+    QPointer<QWindow> handle_;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+void KeepNormalState(QWidget* window) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    new NormalStateGuard(window);
+}
+
+}  // namespace yuanfen
