@@ -57,6 +57,11 @@ if ! $quick; then
     fi
 fi
 
+# The command installs everything the suite needs, so a test that skipped
+# itself found something missing that scripts/deps.sh should have named.
+if ((skipped_total > 0)); then
+    failed_stages+=("$skipped_total tests skipped themselves (a package missing from scripts/deps.sh?)")
+fi
 printf '==> All stages ended after %s\n' "$(elapsed "$begin")"
 if [[ ${#failed_stages[@]} -gt 0 ]]; then
     printf '    failed: %s\n' "$(IFS=,; echo "${failed_stages[*]}" | sed 's/,/, /g')" >&2
