@@ -1,6 +1,6 @@
-// The window is laid out in twips, as its design was drawn; Qt wants logical
-// pixels. At the design's 96 dots per inch 15 twips make one pixel, and Qt's
-// own high-DPI scaling takes it from there on larger screens.
+// The window's geometry is written in twips; Qt wants logical pixels. At 96
+// dots per inch 15 twips make one pixel, and Qt's own high-DPI scaling takes
+// it from there on larger screens.
 #pragma once
 
 #include <QRect>
