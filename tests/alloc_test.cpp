@@ -2,60 +2,19 @@
 // operator new for this test program alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "calc/command.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// std::pmr's default resource asks for aligned memory.
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++allocations;
-    const auto alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/built_in_table.h"
+#include "support/counting_new.h"
 
 namespace yuanfen {
 namespace {
 
-const PinYinTable& BuiltIn() {
-    static const PinYinTable table = [] {
-        PinYinTable built;
-        InitPinYinTable(built);
-        return built;
-    }();
-    return table;
-}
-
 long AllocationsOf(std::u16string_view boy, std::u16string_view girl) {
-    const long before = allocations;
+    const long before = heap::Allocations();
     const Outcome outcome = Calculate(boy, girl, BuiltIn());
-    const long after = allocations;
+    const long after = heap::Allocations();
     EXPECT_FALSE(std::holds_alternative<Nothing>(outcome));
     return after - before;
 }

@@ -5,17 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/built_in_table.h"
+
 namespace yuanfen {
 namespace {
-
-const PinYinTable& BuiltIn() {
-    static const PinYinTable table = [] {
-        PinYinTable built;
-        InitPinYinTable(built);
-        return built;
-    }();
-    return table;
-}
 
 std::string Trace(std::u16string_view s) {
     std::string out;

@@ -5,18 +5,10 @@
 #include <string>
 
 #include "cli/args.h"
+#include "support/built_in_table.h"
 
 namespace yuanfen::cli {
 namespace {
-
-const PinYinTable& BuiltIn() {
-    static const PinYinTable table = [] {
-        PinYinTable built;
-        InitPinYinTable(built);
-        return built;
-    }();
-    return table;
-}
 
 struct ExplainCase {
     const char* name;

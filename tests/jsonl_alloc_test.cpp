@@ -5,55 +5,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "calc/pinyin.h"
 #include "cli/jsonl.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++allocations;
-    const auto alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/built_in_table.h"
+#include "support/counting_new.h"
 
 namespace yuanfen::cli {
 namespace {
-
-const PinYinTable& BuiltIn() {
-    static const PinYinTable table = [] {
-        PinYinTable built;
-        InitPinYinTable(built);
-        return built;
-    }();
-    return table;
-}
 
 struct Line {
     const char* what;
@@ -79,9 +39,9 @@ TEST(JsonlAllocations, NoneForAGoodLineOnceWarm) {
     }
     for (const auto& line : kGoodLines) {
         SCOPED_TRACE(line.what);
-        const long before = allocations;
+        const long before = heap::Allocations();
         const LineResult result = handler.Handle(line.json, number++);
-        const long after = allocations;
+        const long after = heap::Allocations();
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(after - before, 0);
     }
@@ -97,9 +57,9 @@ long RunAllocations(int repeated) {
     const int out = memfd_create("jsonl-alloc-out", 0);
     EXPECT_EQ(::write(in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     ::lseek(in, 0, SEEK_SET);
-    const long before = allocations;
+    const long before = heap::Allocations();
     const JsonlEnd end = RunJsonl(in, out, BuiltIn());
-    const long after = allocations;
+    const long after = heap::Allocations();
     EXPECT_TRUE(end.allGood);
     EXPECT_TRUE(end.failures.empty());
     ::close(in);

@@ -7,17 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/built_in_table.h"
+
 namespace yuanfen {
 namespace {
-
-const PinYinTable& BuiltIn() {
-    static const PinYinTable table = [] {
-        PinYinTable built;
-        InitPinYinTable(built);
-        return built;
-    }();
-    return table;
-}
 
 // One row of tests/data/syllable_bounds.tsv.
 struct BoundRow {
