@@ -8,10 +8,8 @@ set -uo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
     # Skipped, not failed, where the desktop packages are not installed.
-    for tool in dbus-run-session; do
-        command -v $tool >/dev/null || { echo "SKIPPED: no $tool (scripts/deps.sh desktop)"; exit 77; }
-    done
-    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIPPED: no pyatspi (scripts/deps.sh desktop)"; exit 77; }
+    . "$(dirname "$0")/lib.sh"
+    skip_without dbus-run-session
     exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift

@@ -66,3 +66,13 @@ report() {
     echo "$1: $passed passed, $failed failed"
     [[ $failed -eq 0 ]]
 }
+
+# skip_without TOOL...: ends the test as skipped (77) when a tool or pyatspi,
+# which come with scripts/deps.sh desktop, is not installed.
+skip_without() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool (scripts/deps.sh desktop)"; exit 77; }
+    done
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIPPED: no pyatspi (scripts/deps.sh desktop)"; exit 77; }
+}

@@ -12,10 +12,8 @@ set -uo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
     # Skipped, not failed, where the desktop packages are not installed.
-    for tool in weston dbus-run-session import; do
-        command -v $tool >/dev/null || { echo "SKIPPED: no $tool (scripts/deps.sh desktop)"; exit 77; }
-    done
-    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIPPED: no pyatspi (scripts/deps.sh desktop)"; exit 77; }
+    . "$(dirname "$0")/lib.sh"
+    skip_without weston dbus-run-session import
     exec xvfb-run -a -s "-screen 0 1280x480x24" dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift
