@@ -10,7 +10,7 @@ if [[ "${1:-}" != --inside ]]; then
     # Skipped, not failed, where the desktop packages are not installed.
     . "$(dirname "$0")/lib.sh"
     skip_without dbus-run-session
-    exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" --inside "$@"
+    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift
 yuanfen=$1

@@ -6,7 +6,7 @@
 set -uo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
+    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 bash "$0" --inside "$@"
 fi
 shift
 yuanfen=$1

@@ -14,7 +14,7 @@ if [[ "${1:-}" != --inside ]]; then
     # Skipped, not failed, where the desktop packages are not installed.
     . "$(dirname "$0")/lib.sh"
     skip_without weston dbus-run-session import
-    exec xvfb-run -a -s "-screen 0 1280x480x24" dbus-run-session -- bash "$0" --inside "$@"
+    exec bash "$(dirname "$0")/xvfb.sh" 1280x480x24 dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift
 yuanfen=$1
