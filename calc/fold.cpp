@@ -22,11 +22,13 @@ std::int16_t Pass(DigitList& list, const Yield& yield) {
         // and 2k + 1 never passes it; only the index 2(k + 1) after the last
         // pair can leave 16 bits, which fails the pass once that pair is done.
         const int pairs = (*upper + 1) / 2;
+        const bool ask = static_cast<bool>(yield);
+        std::int16_t* const digits = list.data();
         for (int k = 0; k < pairs; ++k) {
-            if (!GoOn(yield)) return kPassStopped;
-            const int sum = list[2 * k] + list[2 * k + 1];
+            if (ask && !yield()) return kPassStopped;
+            const int sum = digits[2 * k] + digits[2 * k + 1];
             if (!std::in_range<std::int16_t>(sum)) return kPassFailed;
-            list[k] = static_cast<std::int16_t>(sum % 10);
+            digits[k] = static_cast<std::int16_t>(sum % 10);
         }
         if (!std::in_range<std::int16_t>(2 * pairs)) return kPassFailed;
     }

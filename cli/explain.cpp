@@ -83,7 +83,8 @@ std::string ExplainText(const Explanation& e) {
     if (e.pair) line("pair", Numbers(*e.pair));
     std::string outcome(OutcomeName(e.outcome));
     if (const auto* result = std::get_if<Result>(&e.outcome)) {
-        outcome += " " + std::to_string(result->index) + " " + ToUtf8(Verdict(result->index));
+        outcome.append(" ").append(std::to_string(result->index));
+        outcome.append(" ").append(ToUtf8(Verdict(result->index)));
     }
     line("outcome", outcome);
     return text;
