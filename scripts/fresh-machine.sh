@@ -65,7 +65,7 @@ cleanup() {
         [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
     fi
     local mounts
-    mounts=$(awk -v r="$root/" 'index($2, r) == 1 { print $2 }' /proc/self/mounts | sort -r)
+    mounts=$(awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/self/mounts | sort -r)
     for m in $mounts; do umount -l "$m" 2>/dev/null; done
     if [[ ${FRESH_KEEP:-} == 1 ]]; then
         echo "kept the root in $root"
@@ -101,7 +101,10 @@ bootstrap() {
         grep -q "$mirror" "$file" 2>/dev/null && cp "$file" "$root/etc/apt/sources.list.d/" && rm -f "$root/etc/apt/sources.list"
     done
     cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
-    mount -t proc proc "$root/proc" &&
+    # On a real machine / is a mount point of its own, which unshare --mount
+    # (the input-method and packaging tests use it) needs to make it private.
+    mount --bind "$root" "$root" && mount --make-rprivate "$root" &&
+        mount -t proc proc "$root/proc" &&
         mount -t sysfs sys "$root/sys" &&
         mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" &&
         mkdir -p "$root/src" && mount --bind "$source_repo" "$root/src" &&
