@@ -1,20 +1,18 @@
 #include "calc/script.h"
 
-#include <algorithm>
-
 #include "calc/upper.h"
 
 namespace yuanfen {
 
 NameScript ReadScript(std::u16string_view text) {
-    if (text.empty()) return {true, true};
+    // Every character falls on the first one's side exactly when the name
+    // does not hold both kinds, so one sweep noting which kinds it holds
+    // answers both questions.
     const UpperTable& upper = UpperCase();
-    const auto nonLatin = [&upper](char16_t c) { return !IsLatinLetter(upper[c]); };
-    const bool first = nonLatin(text.front());
-    const bool uniform =
-        std::ranges::all_of(text, [&](char16_t c) { return nonLatin(c) == first; });
-    // A mixed name holds a Latin letter; a uniform one is all on its first character's side.
-    return {uniform && first, uniform};
+    bool latin = false;
+    bool other = false;
+    for (const char16_t c : text) (IsLatinLetter(upper[c]) ? latin : other) = true;
+    return {!latin, !(latin && other)};
 }
 
 }  // namespace yuanfen
