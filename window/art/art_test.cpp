@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 
 #include "window/art/hand_cursor.h"
@@ -158,14 +159,33 @@ bool Looks(QRgb c, Look look) {
     return false;
 }
 
-void ArtTest::heartPixels_data() {
+struct PixelRow {
+    const char* name;
+    QPoint point;
+    Look look;
+};
+
+// The columns and rows of a table of single pixels and how each must look.
+void AddPixelRows(std::initializer_list<PixelRow> rows) {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<int>("look");
-    const struct {
-        const char* name;
-        QPoint point;
-        Look look;
-    } rows[] = {
+    for (const PixelRow& row : rows) QTest::newRow(row.name) << row.point << int(row.look);
+}
+
+// The current row's pixel of image, with its colour in the message when it fails.
+void CheckPixel(const QImage& image) {
+    QFETCH(QPoint, point);
+    QFETCH(int, look);
+    const QRgb c = image.pixel(point);
+    QVERIFY2(Looks(c, Look(look)), qPrintable(QStringLiteral("rgba %1 %2 %3 %4")
+                                                  .arg(qRed(c))
+                                                  .arg(qGreen(c))
+                                                  .arg(qBlue(c))
+                                                  .arg(qAlpha(c))));
+}
+
+void ArtTest::heartPixels_data() {
+    AddPixelRows({
         {"centre", {12, 14}, Look::Red},
         {"left lobe", {4, 12}, Look::Red},
         {"right lobe", {24, 10}, Look::Red},
@@ -180,22 +200,10 @@ void ArtTest::heartPixels_data() {
         {"left of the point", {4, 25}, Look::Clear},
         {"below the point", {16, 31}, Look::Clear},
         {"right of the plus", {31, 22}, Look::Clear},
-    };
-    for (const auto& row : rows) {
-        QTest::newRow(row.name) << row.point << int(row.look);
-    }
+    });
 }
 
-void ArtTest::heartPixels() {
-    QFETCH(QPoint, point);
-    QFETCH(int, look);
-    const QRgb c = DrawHeartIcon().pixel(point);
-    QVERIFY2(Looks(c, Look(look)), qPrintable(QStringLiteral("rgba %1 %2 %3 %4")
-                                                  .arg(qRed(c))
-                                                  .arg(qGreen(c))
-                                                  .arg(qBlue(c))
-                                                  .arg(qAlpha(c))));
-}
+void ArtTest::heartPixels() { CheckPixel(DrawHeartIcon()); }
 
 // The gloss: a light patch on the left lobe, where light from the upper left falls.
 void ArtTest::heartHasShine() {
@@ -231,13 +239,7 @@ void ArtTest::plusIsOutlined() {
 }
 
 void ArtTest::handPixels_data() {
-    QTest::addColumn<QPoint>("point");
-    QTest::addColumn<int>("look");
-    const struct {
-        const char* name;
-        QPoint point;
-        Look look;
-    } rows[] = {
+    AddPixelRows({
         {"fingertip", {6, 0}, Look::Black},
         {"beside the fingertip", {5, 0}, Look::Clear},
         {"finger's left edge", {5, 3}, Look::Black},
@@ -249,18 +251,10 @@ void ArtTest::handPixels_data() {
         {"wrist edge", {10, 21}, Look::Black},
         {"below the wrist", {10, 23}, Look::Clear},
         {"right of the hand", {25, 10}, Look::Clear},
-    };
-    for (const auto& row : rows) {
-        QTest::newRow(row.name) << row.point << int(row.look);
-    }
+    });
 }
 
-void ArtTest::handPixels() {
-    QFETCH(QPoint, point);
-    QFETCH(int, look);
-    const QRgb c = DrawHandCursor().pixel(point);
-    QVERIFY2(Looks(c, Look(look)), qPrintable(QString::number(c, 16)));
-}
+void ArtTest::handPixels() { CheckPixel(DrawHandCursor()); }
 
 void ArtTest::hotSpotIsOnFingertip() {
     QCOMPARE(yuanfen::HandCursorHotSpot(), QPoint(6, 0));
