@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tom_mary.h"
+
 extern char** environ;
 
 namespace {
@@ -94,12 +96,7 @@ TEST(CliRun, PrintsWhatTheWindowWouldShow) {
 TEST(CliRun, JsonCarriesTheBoxExactly) {
     const CliResult result = Cli({"--json", "TOM", "MARY"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(
-        result.out,
-        R"({"outcome":"result","index":14,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求.",)"
-        R"("title":"缘分测试 - 测试结果","icon":"information",)"
-        R"("text":"缘分指数: 14%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."})"
-        "\n");
+    EXPECT_EQ(result.out, yuanfen::expected::kTomMaryLine);
 
     const auto merge = nlohmann::json::parse(Cli({"--json", "张三", "Mary"}).out);
     EXPECT_EQ(merge, (nlohmann::json{{"outcome", "merge-error"},
@@ -147,12 +144,8 @@ TEST(CliRun, JsonlAnswersEveryLineInOrderAndFlagsBadOnes) {
 }
 
 TEST(CliRun, JsonlLineIsOneObjectAndNothingElse) {
-    const std::string tomMary = "{\"boy\":\"TOM\",\"girl\":\"MARY\"}";
-    const std::string answer =
-        R"({"outcome":"result","index":14,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求.",)"
-        R"("title":"缘分测试 - 测试结果","icon":"information",)"
-        R"("text":"缘分指数: 14%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."})"
-        "\n";
+    const std::string tomMary(yuanfen::expected::kTomMaryPair);
+    const std::string answer(yuanfen::expected::kTomMaryLine);
     const std::string bom = "\xEF\xBB\xBF";
     struct Case {
         const char* what;

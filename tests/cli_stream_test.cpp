@@ -17,18 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/tom_mary.h"
+
 extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kPair = "{\"boy\":\"TOM\",\"girl\":\"MARY\"}\n";
-const std::string kAnswer =
-    R"({"outcome":"result","index":14,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求.",)"
-    R"("title":"缘分测试 - 测试结果","icon":"information",)"
-    R"("text":"缘分指数: 14%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求."})"
-    "\n";
+const std::string kPair = std::string(yuanfen::expected::kTomMaryPair) + "\n";
+const std::string kAnswer(yuanfen::expected::kTomMaryLine);
 
 // Only guards against a run that hangs; a good run ends in well under a second.
 constexpr auto kHang = 10s;
