@@ -18,11 +18,15 @@ check() {
     fi
 }
 
+# xdotool reads window titles and its patterns in the locale's encoding; the
+# titles are Chinese, so it gets a UTF-8 locale whatever the caller's is.
+xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
+
 # The first visible X window whose title is exactly $1, waiting up to 20 s.
 find_window() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+        id=$(xdo search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -32,7 +36,7 @@ find_window() {
 # Succeeds once no visible X window has the title $1, waiting up to 10 s.
 gone() {
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        xdo search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
