@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -72,6 +74,20 @@ Box ResultFor(std::int16_t index, std::u16string_view verdict) {
 Box MergeErrorBox() {
     return {u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.", u"出错啦...",
             BoxIcon::Warning};
+}
+
+// How many characters of text that font, with Qt's fallbacks, draws as the
+// empty box of a missing glyph (glyph 0); -1 when it draws nothing at all.
+int MissingGlyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty()) return -1;
+    int missing = 0;
+    for (const QGlyphRun& run : runs) missing += int(run.glyphIndexes().count(0));
+    return missing;
 }
 
 }  // namespace
@@ -181,6 +197,23 @@ class WindowTest : public QObject {
         QVERIFY(window->cmdCalc()->isFlat());
         QVERIFY(window->txtBoyName()->text().isEmpty());
         QVERIFY(window->txtGirlName()->text().isEmpty());
+    }
+
+    // In any locale, LANG unset included: the window_test_no_locale run.
+    void chineseTextsAreDrawnWithRealGlyphs() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        for (const char* name : {"lblBoyName", "lblGirlName"}) {
+            const auto* label = Child<QLabel>(*window, name);
+            QVERIFY2(MissingGlyphs(label->text(), label->font()) == 0, name);
+        }
+        QCOMPARE(MissingGlyphs(window->cmdCalc()->text(), window->cmdCalc()->font()), 0);
+        std::unique_ptr<QMessageBox> dialog(
+            BuildMessageBox(nullptr, ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求.")));
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            QVERIFY2(MissingGlyphs(label->text(), label->font()) == 0, qPrintable(label->text()));
+        }
     }
 
     void screenReadersHearTheControlsNames_data() {

@@ -85,12 +85,15 @@ def main():
     application = wait_for(app, "the program on the accessibility bus")
     window = wait_for(lambda: by_role(application, pyatspi.ROLE_FRAME), "the window")[0]
 
-    check("window role", window.getRoleName(), "frame")
+    # Roles by their constants: their names differ between AT-SPI releases
+    # ("push button" became "button").
+    check("window role", window.getRole(), pyatspi.ROLE_FRAME)
     check("window name", window.name, "缘分测试 - 愿天下有情人终成眷属    v1.1")
     check("the tree under the window",
-          [(c.getRoleName(), c.name) for c in children(window)],
-          [("label", "男生姓名:"), ("label", "女生姓名:"), ("link", "by Tarvendel"),
-           ("text", "男生姓名"), ("text", "女生姓名"), ("push button", "测试缘分")])
+          [(c.getRole(), c.name) for c in children(window)],
+          [(pyatspi.ROLE_LABEL, "男生姓名:"), (pyatspi.ROLE_LABEL, "女生姓名:"),
+           (pyatspi.ROLE_LINK, "by Tarvendel"), (pyatspi.ROLE_TEXT, "男生姓名"),
+           (pyatspi.ROLE_TEXT, "女生姓名"), (pyatspi.ROLE_PUSH_BUTTON, "测试缘分")])
 
     boy, girl = by_role(window, pyatspi.ROLE_TEXT)
     button = by_role(window, pyatspi.ROLE_PUSH_BUTTON)[0]

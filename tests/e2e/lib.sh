@@ -42,6 +42,18 @@ gone() {
     return 1
 }
 
+# Succeeds once the clipboard holds exactly $1, byte for byte, waiting up to 10 s.
+clipboard_is() {
+    local got
+    for _ in $(seq 100); do
+        got=$(xclip -o -selection clipboard 2>/dev/null; printf .)
+        [[ "${got%.}" == "$1" ]] && return 0
+        sleep 0.1
+    done
+    printf '  clipboard holds: %q\n' "${got%.}" >&2
+    return 1
+}
+
 # Waits up to $2 tenths of a second (default 100) for process $1, a child of
 # this shell, to end, and leaves its exit status in $status, or "running".
 wait_exit() {

@@ -206,9 +206,11 @@ pass "$im started"
 QT_IM_MODULE=$qt_module "$yuanfen" >>"$log" 2>&1 &
 app_pid=$!
 
-# The first visible window whose title is exactly $1.
+# The first visible window whose title is exactly $1. xdotool reads titles
+# and patterns in the locale's encoding, so it gets a UTF-8 one whatever the
+# caller's is.
 window_named() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    LC_ALL=C.UTF-8 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 has_window() {
     [[ -n "$(window_named "$1")" ]]
