@@ -1,7 +1,6 @@
 #include "app/start_up.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,10 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -147,18 +144,6 @@ void End() {
     held.reset();
 }
 
-// Qt holds every text as Unicode, but Xlib encodes the window's title for
-// WM_NAME in the C library's character set; in the C locale (LANG unset, as
-// in many containers and ssh sessions) that turns Chinese into mojibake.
-void UseUtf8Characters() {
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) {
-        return;
-    }
-    // Only the character type: numbers and messages keep the user's locale.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 std::string Tail(std::string_view cli) {
     return "; for the command line, try: " + std::string(cli) + " 张三 李四\n";
 }
@@ -230,7 +215,7 @@ void StartUp::Opened(int argc, char** argv) {
     // to its desktop entry and icon.
     QGuiApplication::setApplicationName(QStringLiteral("yuanfen"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.yuanfen.Yuanfen"));
-    UseUtf8Characters();
+    characterType_.Restore();
     if (!held) return;
     // Qt has taken its own options out of argv; the program has none left.
     if (argc > 1) Fail(UnknownArgumentLine(argv[1]), 2);

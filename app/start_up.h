@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/character_type.h"
+
 class QWidget;
 
 namespace yuanfen {
@@ -25,7 +27,8 @@ class StartUp {
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
 
-    // After QApplication: names the program for the desktop. A platform
+    // After QApplication: names the program for the desktop and gives back
+    // the user's locale, with a UTF-8 character type. A platform
     // without a screen ends the program here, and so do arguments that
     // neither Qt nor the program takes (status 2).
     void Opened(int argc, char** argv);
@@ -33,6 +36,9 @@ class StartUp {
     // After the window's first show: a window that got no native window ends
     // the program here; otherwise start-up ends once the event loop has run.
     void Shown(const QWidget& window);
+
+  private:
+    Utf8CharacterType characterType_;
 };
 
 // Where yuanfen-cli is: beside this program, as installed or built.

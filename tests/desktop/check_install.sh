@@ -317,7 +317,7 @@ check "package section is misc" field_is Section misc
 check "Maintainer is a name and an address" maintainer_has_address
 check "Depends names libqt6widgets6 and libicu72" field_names Depends libqt6widgets6 libicu72
 check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
-check "Recommends names fonts-wqy-microhei" field_names Recommends fonts-wqy-microhei
+check "Recommends names fonts-wqy-microhei and qt6-wayland" field_names Recommends fonts-wqy-microhei qt6-wayland
 check "package holds ./usr/bin/yuanfen" has_path ./usr/bin/yuanfen
 check "package holds ./usr/bin/yuanfen-cli" has_path ./usr/bin/yuanfen-cli
 check "package holds the desktop file" has_path "./usr/$desktop_rel"

@@ -145,15 +145,24 @@ expect_failure "no authority file" 1 \
 expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X11 display \"$display\")$tail" \
     more env DISPLAY=$display XAUTHORITY="$work/wrong" "$yuanfen"
 # Out of file descriptors, GLib or Qt gives up somewhere in start-up; where
-# depends on the libraries, but it is never a signal and never silent.
-for limit in 5 6 7; do
-    err=$(env -u WAYLAND_DISPLAY DISPLAY=$display XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
-          prlimit --nofile=$limit "$yuanfen" 2>&1 >/dev/null)
-    status=$?
-    check "$limit descriptors: exit 1, not $status" test $status -eq 1
-    check "$limit descriptors: the program's line first: $(head -n 1 <<<"$err")" \
-        grep -qE "^yuanfen: cannot open a (display|window) .*$tail\$" <<<"$(head -n 1 <<<"$err")"
-    check "$limit descriptors: the libraries' reason after it" test "$(wc -l <<<"$err")" -gt 1
+# depends on the libraries, but it is never a signal and never silent. The
+# program gets no descriptors but its three standard ones from this shell, so
+# the limits mean the same under any caller.
+for limit in 6 7 8; do
+    env -u WAYLAND_DISPLAY DISPLAY=$display XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
+        bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; ((n > 2)) && eval "exec $n>&-"; done
+                 exec prlimit --nofile=$0 "$1"' $limit "$yuanfen" 2>"$work/err" >/dev/null &
+    pid=$!
+    if started libqxcb.so; then
+        check "$limit descriptors: start-up fails" false
+        kill $pid
+    fi
+    wait_exit $pid
+    pid=
+    check "$limit descriptors: exit 1, not $status" test "$status" = 1
+    check "$limit descriptors: the program's line first: $(head -n 1 "$work/err")" \
+        grep -qE "^yuanfen: cannot open a (display|window) .*$tail\$" <<<"$(head -n 1 "$work/err")"
+    check "$limit descriptors: the libraries' reason after it" test "$(wc -l <"$work/err")" -gt 1
 done
 
 # -display opens that display with DISPLAY unset, and the window runs there.
