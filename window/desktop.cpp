@@ -98,7 +98,7 @@ void QtDesktop::ShowMessageBox(QWidget* parent, const Box& box) {
         QMetaObject::invokeMethod(
             dialog, [dialog] { dialog->done(QMessageBox::Ok); }, Qt::QueuedConnection);
     });
-    dialog->exec();
+    ExecInNormalState(dialog);
     delete dialog.data();
 }
 
