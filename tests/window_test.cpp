@@ -363,7 +363,7 @@ class WindowTest : public QObject {
             QCOMPARE(cursor.shape(), Qt::BitmapCursor);
             QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
             QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                     DrawHandCursor().convertToFormat(QImage::Format_ARGB32));
+                     LoadHandCursorImage().convertToFormat(QImage::Format_ARGB32));
         }
         for (const char* name : {"lblBoyName", "shpLeft", "txtBoyName"}) {
             QVERIFY(Child(*window, name)->cursor().shape() != Qt::BitmapCursor);
@@ -378,7 +378,7 @@ class WindowTest : public QObject {
         QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
         const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
         QCOMPARE(image->pixmap().toImage().convertToFormat(premultiplied),
-                 DrawHeartIcon().convertToFormat(premultiplied));
+                 LoadHeartImage().convertToFormat(premultiplied));
         QVERIFY(!window->windowIcon().isNull());
     }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,7 +170,7 @@ void FMain::Load(const TableBuilder& buildTable) {
     const QPixmap heart = HeartPixmap();
     imgLeft_->setPixmap(heart);
     setWindowIcon(QIcon(heart));
-    if (!buildTable(PinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
+    if (!buildTable(pinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
     destroyWatch_ = std::make_unique<DestroyWatch>(this, [this] { WindowDestroyed(); });
 }
 
@@ -199,7 +200,7 @@ void FMain::cmdCalc_Click() {
         QCoreApplication::processEvents();
         return alive && !alive->closed_;
     };
-    const Outcome outcome = Calculate(boy, girl, PinYinTable_, yield);
+    const Outcome outcome = Calculate(boy, girl, pinYinTable_, yield);
     // A window that closed during the fold shows nothing.
     if (!alive || closed_) return;
     if (const auto box = BoxFor(outcome)) desktop_->ShowMessageBox(this, *box);

@@ -27,7 +27,7 @@ printf '啊%.0s' $(seq 16383) >"$work/names"
 start() {
     XDG_RUNTIME_DIR=$work "$yuanfen" 2>"$work/stderr" &
     pid=$!
-    main=$(find_window "$main_title") || { echo "FAILED: $1: no main window" >&2; exit 1; }
+    main=$(find_window "$main_title") || { echo "FAILED: $1: no main window: $(cat "$work/stderr")" >&2; exit 1; }
 }
 
 # Succeeds once the clipboard offers the names.
@@ -50,7 +50,7 @@ for when in idle "after Enter"; do
     else
         xdo windowclose "$main" 2>/dev/null
     fi
-    wait_exit $pid 100
+    wait_exit $pid
     check "$when: exit status 1, not $status" test "$status" = 1
     check "$when: one line on stderr: $(cat "$work/stderr")" \
         test "$(cat "$work/stderr")" = "yuanfen: the window was destroyed without being closed; ending"

@@ -21,7 +21,7 @@ trap 'kill $pid $clip 2>/dev/null; rm -rf "$work"' EXIT
 
 memory() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$pid/status"; }
 
-main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || { echo "FAILED: no main window" >&2; exit 1; }
+main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || { echo "FAILED: no main window: $(cat "$work/stderr")" >&2; exit 1; }
 # The clipboard holds 16383 啊, the most each box can fold.
 printf '啊%.0s' $(seq 16383) >"$work/names"
 xclip -quiet -selection clipboard -i "$work/names" >/dev/null 2>&1 &

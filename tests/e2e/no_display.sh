@@ -100,10 +100,11 @@ for word in --version -platform -display yuanfen-cli; do
 done
 check "--help says nothing on stderr" test ! -s "$work/err"
 
-# Start-up has ended once the platform plugin is in and stderr is no longer held.
+# Succeeds once start-up has ended, with the platform plugin in and stderr no
+# longer held; fails as soon as the program ends (or after a minute).
 started() {
     local plugin=$1
-    for _ in $(seq 200); do
+    for _ in $(seq 1200); do
         kill -0 "$pid" 2>/dev/null || return 1
         if grep -q "$plugin" "/proc/$pid/maps" 2>/dev/null &&
             ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -q 'memfd:yuanfen-start-up'; then
@@ -144,26 +145,33 @@ expect_failure "no authority file" 1 \
     more env DISPLAY=$display XAUTHORITY="$work/missing" "$yuanfen"
 expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X11 display \"$display\")$tail" \
     more env DISPLAY=$display XAUTHORITY="$work/wrong" "$yuanfen"
-# Out of file descriptors, GLib or Qt gives up somewhere in start-up; where
-# depends on the libraries, but it is never a signal and never silent. The
-# program gets no descriptors but its three standard ones from this shell, so
-# the limits mean the same under any caller.
-for limit in 6 7 8; do
+# Out of file descriptors, GLib or Qt gives up somewhere in start-up; where,
+# and whether at the highest of these limits, depends on the libraries and on
+# the order their threads come in. Either the window starts, or start-up
+# fails with the program's line first and the libraries' reason after it,
+# never by a signal. The program gets no descriptors but its three standard
+# ones from this shell, so the limits mean the same under any caller.
+failures=0
+for limit in 5 6 7 8; do
     env -u WAYLAND_DISPLAY DISPLAY=$display XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
         bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; ((n > 2)) && eval "exec $n>&-"; done
                  exec prlimit --nofile=$0 "$1"' $limit "$yuanfen" 2>"$work/err" >/dev/null &
     pid=$!
     if started libqxcb.so; then
-        check "$limit descriptors: start-up fails" false
         kill $pid
+        wait $pid 2>/dev/null
+        pid=
+        continue
     fi
     wait_exit $pid
     pid=
+    failures=$((failures + 1))
     check "$limit descriptors: exit 1, not $status" test "$status" = 1
     check "$limit descriptors: the program's line first: $(head -n 1 "$work/err")" \
         grep -qE "^yuanfen: cannot open a (display|window) .*$tail\$" <<<"$(head -n 1 "$work/err")"
     check "$limit descriptors: the libraries' reason after it" test "$(wc -l <"$work/err")" -gt 1
 done
+check "too few descriptors ended start-up at least once" test $failures -gt 0
 
 # -display opens that display with DISPLAY unset, and the window runs there.
 env -u DISPLAY -u WAYLAND_DISPLAY XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \

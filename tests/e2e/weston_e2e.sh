@@ -201,7 +201,7 @@ xdo mousemove 620 470
 main=$(window_on "$left")
 require "the window is there to close" test "$main" != none
 click_button close "$main"
-wait_exit $pid 600
+wait_exit $pid
 check "program exited 0 after its close button, not $status" test "$status" = 0
 check "nothing on stderr: $(cat "$work/stderr")" test ! -s "$work/stderr"
 

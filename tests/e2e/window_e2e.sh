@@ -35,7 +35,7 @@ for locale in unset C C.UTF-8 zh_CN.UTF-8; do
         XDG_RUNTIME_DIR="$work" "$yuanfen" 2>"$work/stderr" &
     pid=$!
     # find_window matches WM_NAME, the title as old window managers read it.
-    main=$(find_window "$main_title") || { echo "FAILED: LANG $locale: no main window" >&2; exit 1; }
+    main=$(find_window "$main_title") || { echo "FAILED: LANG $locale: no main window: $(cat "$work/stderr")" >&2; exit 1; }
     check "LANG $locale: _NET_WM_NAME is the title" test "$(xdo getwindowname "$main")" = "$main_title"
     check "LANG $locale: the window's class is StartupWMClass=$wm_class" \
         grep -qx "$main" <<<"$(xdo search --class "^$wm_class\$")"
