@@ -101,6 +101,12 @@ extern "C" void OnFatalSignal(int) {
     _exit(1);
 }
 
+// A library that gives up by calling exit() (Xlib and Qt's xcb plugin do,
+// on a connection that breaks) ends start-up just as surely.
+extern "C" void OnExitDuringStartUp() {
+    if (held) WriteFailure(LineForFailure());
+}
+
 // Qt's messages go where the libraries' go, in the order they come. A fatal
 // one is written and returned from; Qt then aborts, and OnFatalSignal ends it.
 void Forward(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -199,6 +205,7 @@ StartUp::StartUp(int argc, char** argv) {
     held->noWindowElsewhere = "yuanfen: cannot open a window" + Tail(cli);
 
     Capture();
+    std::atexit(&OnExitDuringStartUp);
     held->previousHandler = qInstallMessageHandler(&Forward);
     struct sigaction action = {};
     action.sa_handler = &OnFatalSignal;

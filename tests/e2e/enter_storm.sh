@@ -44,7 +44,7 @@ peak=
 for _ in $(seq 300); do
     kill -0 $pid 2>/dev/null || break
     # The high-water mark only grows; its last reading is the peak.
-    peak=$(memory VmHWM)
+    reading=$(memory VmHWM) && [[ -n $reading ]] && peak=$reading
     if box=$(xdo search --onlyvisible --name '^缘分测试 - 测试结果$' 2>/dev/null | head -1) && [[ -n "$box" ]]; then
         xdo windowfocus --sync "$box" key Return 2>/dev/null
     else

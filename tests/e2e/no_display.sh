@@ -124,7 +124,7 @@ pid=
 
 # A private X server that wants its cookie.
 xauth -q -f "$work/cookies" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
-Xvfb -displayfd 3 -auth "$work/cookies" -screen 0 1024x768x24 -nolisten tcp \
+Xvfb -displayfd 3 -auth "$work/cookies" -screen 0 1024x768x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 200); do
@@ -151,8 +151,12 @@ expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X
 # fails with the program's line first and the libraries' reason after it,
 # never by a signal. The program gets no descriptors but its three standard
 # ones from this shell, so the limits mean the same under any caller.
+# The sanitizers need descriptors of their own: short of them, UBSan takes
+# every object for a bad one and ends the program its own way, unseen.
+limits="5 6 7 8"
+[[ -n ${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-} ]] && limits=
 failures=0
-for limit in 5 6 7 8; do
+for limit in $limits; do
     env -u WAYLAND_DISPLAY DISPLAY=$display XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
         bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; ((n > 2)) && eval "exec $n>&-"; done
                  exec prlimit --nofile=$0 "$1"' $limit "$yuanfen" 2>"$work/err" >/dev/null &
@@ -171,7 +175,7 @@ for limit in 5 6 7 8; do
         grep -qE "^yuanfen: cannot open a (display|window) .*$tail\$" <<<"$(head -n 1 "$work/err")"
     check "$limit descriptors: the libraries' reason after it" test "$(wc -l <"$work/err")" -gt 1
 done
-check "too few descriptors ended start-up at least once" test $failures -gt 0
+[[ -n $limits ]] && check "too few descriptors ended start-up at least once" test $failures -gt 0
 
 # -display opens that display with DISPLAY unset, and the window runs there.
 env -u DISPLAY -u WAYLAND_DISPLAY XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
