@@ -30,10 +30,9 @@ constexpr std::size_t kSignalCount = std::size(kFatalSignals);
 // handler are plain functions, so they reach it through this pointer; every
 // line is made beforehand, because a handler may not allocate.
 struct Held {
-    std::string cli;
     std::string unreachable;  // no platform could be opened
-    // Each platform Qt may open: its name, how the user knows it, and the
-    // line for a window it could not show.
+    // Each platform Qt may open: its name, and the lines for a window it
+    // could not show, with a screen and without one.
     struct Platform {
         std::string name;
         std::string noWindow;
@@ -57,16 +56,21 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-// The line, then what the libraries wrote; safe inside a signal handler.
-void WriteFailure(const std::string& line) {
-    const int out = held->realStderr >= 0 ? held->realStderr : STDERR_FILENO;
-    WriteAll(out, line.data(), line.size());
+// Copies what the libraries wrote, as it was written, to fd.
+void WriteHeld(int fd) {
     if (held->captured < 0) return;
     char buffer[4096];
     off_t offset = 0;
     for (ssize_t n; (n = pread(held->captured, buffer, sizeof buffer, offset)) > 0; offset += n) {
-        WriteAll(out, buffer, static_cast<std::size_t>(n));
+        WriteAll(fd, buffer, static_cast<std::size_t>(n));
     }
+}
+
+// The line, then what the libraries wrote; safe inside a signal handler.
+void WriteFailure(const std::string& line) {
+    const int out = held->realStderr >= 0 ? held->realStderr : STDERR_FILENO;
+    WriteAll(out, line.data(), line.size());
+    WriteHeld(out);
 }
 
 [[noreturn]] void Fail(const std::string& line, int status) {
@@ -131,11 +135,7 @@ void Release() {
     std::fflush(stderr);
     if (held->captured < 0) return;
     dup2(held->realStderr, STDERR_FILENO);
-    char buffer[4096];
-    off_t offset = 0;
-    for (ssize_t n; (n = pread(held->captured, buffer, sizeof buffer, offset)) > 0; offset += n) {
-        WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
-    }
+    WriteHeld(STDERR_FILENO);
     close(held->captured);
     close(held->realStderr);
 }
@@ -193,7 +193,6 @@ StartUp::StartUp(int argc, char** argv) {
     }
 
     held = std::make_unique<Held>();
-    held->cli = cli;
     std::vector<std::string> tried;
     for (const std::string& platform : PlatformsToTry(request)) {
         tried.push_back(DescribeFailedPlatform(platform, request));

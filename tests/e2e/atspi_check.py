@@ -10,6 +10,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 passed = 0
@@ -28,7 +29,9 @@ def wait_for(find, what, timeout=10.0):
     while time.time() < end:
         try:
             found = find()
-        except (AttributeError, LookupError):  # the tree changed under the lookup
+        # The tree changed under the lookup: an object went between the
+        # listing of its parent's children and the question to it.
+        except (AttributeError, LookupError, GLib.GError):
             found = None
         if found:
             return found

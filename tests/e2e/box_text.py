@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def box_text():
@@ -26,7 +27,10 @@ def box_text():
 
 end = time.time() + 10
 while time.time() < end:
-    text = box_text()
+    try:
+        text = box_text()
+    except GLib.GError:  # an object went while it was being read
+        text = None
     if text is not None:
         sys.stdout.write(text)
         break

@@ -114,6 +114,9 @@ painted_since() {
         / ev wl_callback@[0-9]+\.done\(/ { match($0, /wl_callback@[0-9]+/); if (substr($0, RSTART, RLENGTH) in asked) found = 1 }
         END { exit !found }'
 }
+# Succeeds once, after line $1, a mouse button came up over one of the
+# program's surfaces: the click reached the program.
+clicked_since() { program_since "$1" | grep -q ' ev wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, [0-9]*, 0)'; }
 running() { kill -0 $pid 2>/dev/null; }
 
 # Clicks a decoration button (close, maximize, minimize) of the window at x y w h.
@@ -193,16 +196,23 @@ for button in maximize minimize; do
     require "box: after $button and OK the program runs on" running
     new_box "after the box's $button"
 done
+since=$(now)
 click_button close "$box"
+require "box: the click on its close button reached the program" until_true clicked_since "$since"
 check "box: its close button closed it" answered
 require "box: after its close the program runs on" running
 
 xdo mousemove 620 470
 main=$(window_on "$left")
 require "the window is there to close" test "$main" != none
+since=$(now)
 click_button close "$main"
+require "the click on the window's close button reached the program" until_true clicked_since "$since"
 wait_exit $pid
-check "program exited 0 after its close button, not $status" test "$status" = 0
+if ! check "program exited 0 after its close button, not $status" test "$status" = 0; then
+    echo "--- what the program was told and asked after the click:" >&2
+    program_since "$since" | tail -n 30 >&2
+fi
 check "nothing on stderr: $(cat "$work/stderr")" test ! -s "$work/stderr"
 
 report "weston e2e"
