@@ -6,7 +6,8 @@
 set -uo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 bash "$0" --inside "$@"
+    . "$(dirname "$0")/lib.sh"
+    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 "${private_bus[@]}" bash "$0" --inside "$@"
 fi
 shift
 yuanfen=$1

@@ -1,6 +1,16 @@
 # Shared by the end-to-end scripts: counting checks and waiting on windows and
 # processes. Every process a script starts it ends itself, by its id.
 
+# What a test runs its program under for a session bus: a private one where
+# dbus-run-session is installed, otherwise none. Never the caller's: what the
+# program asks a bus (Qt asks the desktop portal at start-up) must not reach
+# the user's desktop, and must get an answer.
+if command -v dbus-run-session >/dev/null; then
+    private_bus=(dbus-run-session --)
+else
+    private_bus=(env -u DBUS_SESSION_BUS_ADDRESS)
+fi
+
 passed=0
 failed=0
 

@@ -9,6 +9,8 @@ yuanfen=$1
 version=$2
 here=$(dirname "$0")
 . "$here/lib.sh"
+# No bus at all: nothing the program asks may reach the caller's desktop.
+unset DBUS_SESSION_BUS_ADDRESS
 cli="$(dirname "$yuanfen")/yuanfen-cli 张三 李四"
 tail="; for the command line, try: $cli"
 work=$(private_runtime_dir)
