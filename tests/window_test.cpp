@@ -370,6 +370,50 @@ class WindowTest : public QObject {
         }
     }
 
+    void theFlatButtonHasAFaceAndAThinFrame_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("frame");  // pixels of black frame
+        QTest::addColumn<int>("face");   // QPalette::ColorRole of the face
+        QTest::newRow("at rest") << "rest" << 1 << int(QPalette::Button);
+        QTest::newRow("with the focus") << "focus" << 2 << int(QPalette::Button);
+        QTest::newRow("held down") << "down" << 1 << int(QPalette::Mid);
+    }
+    void theFlatButtonHasAFaceAndAThinFrame() {
+        QFETCH(QString, state);
+        QFETCH(int, frame);
+        QFETCH(int, face);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QPushButton* button = window->cmdCalc();
+        if (state == "focus") {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            button->setFocus();
+            QVERIFY(button->hasFocus());
+        } else {
+            window->txtBoyName()->setFocus();
+        }
+        if (state == "down") button->setDown(true);
+        const QImage shot = button->grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        const auto at = [&](int x, int y) { return shot.pixel(int(x * scale), int(y * scale)); };
+        const QRgb black = qRgb(0, 0, 0);
+        const QRgb expected = button->palette().color(QPalette::ColorRole(face)).rgb();
+        for (int i = 0; i < frame; ++i) {
+            QCOMPARE(at(i, i), black);
+            QCOMPARE(at(button->width() - 1 - i, button->height() - 1 - i), black);
+        }
+        QCOMPARE(at(frame, frame), expected);
+        QCOMPARE(at(button->width() - 1 - frame, button->height() / 2), expected);
+        // The caption is drawn on the face.
+        int caption = 0;
+        for (int y = frame + 1; y < button->height() - frame - 1; ++y) {
+            for (int x = frame + 1; x < button->width() - frame - 1; ++x)
+                caption += at(x, y) != expected;
+        }
+        QVERIFY2(caption > 50, qPrintable(QString::number(caption)));
+    }
+
     void iconIsTheHeartAtNaturalSize() {
         Seen seen;
         const auto window = MakeWindow(seen);

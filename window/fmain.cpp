@@ -20,6 +20,7 @@
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
 #include "window/destroy_watch.h"
+#include "window/flat_frame.h"
 #include "window/link_label.h"
 #include "window/normal_state.h"
 #include "window/twips.h"
@@ -62,11 +63,7 @@ void MakeFlat(QPushButton* button) {
     button->setFlat(true);
     // Qt's flat button has no frame at rest and would read as a label on the
     // grey window; the flat look users know has a face and a thin frame.
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: palette(button); color: palette(button-text);"
-        " border: 1px solid black; }"
-        "QPushButton:focus { border: 2px solid black; }"
-        "QPushButton:pressed { background-color: palette(mid); }"));
+    PaintFlat(button);
 }
 
 FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable, QWidget* parent)
