@@ -17,8 +17,8 @@ constexpr Qt::WindowStates kRefused = Qt::WindowMaximized | Qt::WindowMinimized;
 class NormalStateGuard : public QObject {
     Q_OBJECT  // for findChild
 
-  public:
-    explicit NormalStateGuard(QWidget* window) : QObject(window), window_(window) {
+        public : explicit NormalStateGuard(QWidget* window)
+        : QObject(window), window_(window) {
         window->installEventFilter(this);
     }
 

@@ -258,7 +258,8 @@ void ArtTest::handPixels() { CheckPixel(LoadHandCursorImage()); }
 void ArtTest::hotSpotIsOnFingertip() {
     QCOMPARE(yuanfen::HandCursorHotSpot(), QPoint(6, 0));
     // Nothing above or beside the tip, so the click lands where the finger points.
-    QCOMPARE(Where(LoadHandCursorImage(), QRect(0, 0, 32, 1), Opaque), (QList<QPoint>{{6, 0}, {7, 0}}));
+    QCOMPARE(Where(LoadHandCursorImage(), QRect(0, 0, 32, 1), Opaque),
+             (QList<QPoint>{{6, 0}, {7, 0}}));
 }
 
 void ArtTest::cursorIsBlackAndWhite() {
@@ -287,7 +288,9 @@ void ArtTest::fingerIsNarrowAbovePalm() {
     QCOMPARE(Where(LoadHandCursorImage(), QRect(0, row, 32, 1), Opaque), drawn);
 }
 
-void ArtTest::palmIsWide() { QCOMPARE(Count(LoadHandCursorImage(), QRect(0, 13, 32, 1), Opaque), 16); }
+void ArtTest::palmIsWide() {
+    QCOMPARE(Count(LoadHandCursorImage(), QRect(0, 13, 32, 1), Opaque), 16);
+}
 
 void ArtTest::conveniencesCarryTheDrawings() {
     const QCursor cursor = yuanfen::HandCursor();
