@@ -31,11 +31,7 @@ constexpr std::array kLatinPairs{
 };
 
 const yuanfen::PinYinTable* Table() {
-    static const yuanfen::PinYinTable table = [] {
-        yuanfen::PinYinTable built;
-        yuanfen::InitPinYinTable(built);
-        return built;
-    }();
+    const yuanfen::PinYinTable& table = yuanfen::BuiltInPinYinTable();
     return table.complete() ? &table : nullptr;
 }
 
