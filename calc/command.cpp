@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <span>
-#include <vector>
 
 #include "calc/index.h"
 #include "calc/script.h"
@@ -22,22 +22,25 @@ constexpr std::size_t kMostLettersPerCharacter = 6;
 // leaves 16 bits, and the fold refuses them without looking at the values.
 constexpr std::size_t kMostLetters = 32768;
 
-// Room for n values: on the stack up to N, on the heap beyond.
+// Room for n values: on the stack up to N, on the heap beyond; none when
+// the heap has none to give.
 template <class T, std::size_t N>
 class Room {
   public:
     explicit Room(std::size_t n) {
-        if (n > N) heap_.resize(n);
-        values_ = n > N ? std::span<T>(heap_) : std::span<T>(stack_.data(), n);
+        if (n > N) heap_.reset(new (std::nothrow) T[n]);
+        T* const start = n > N ? heap_.get() : stack_.data();
+        if (start) values_ = std::span<T>(start, n);
     }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
+    bool held() const { return values_.data() != nullptr; }
     std::span<T> values() const { return values_; }
 
   private:
     std::array<T, N> stack_;
-    std::vector<T> heap_;
+    std::unique_ptr<T[]> heap_;
     std::span<T> values_;
 };
 
@@ -51,11 +54,15 @@ Outcome Refused(Refusal reason, Observer* observer) {
     return Ended(MergeError{}, observer);
 }
 
-Outcome Run(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
-            const Yield& yield, Observer* observer) {
+}  // namespace
+
+Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
+                  const Yield& yield, Observer* observer) {
     // The names joined, boy first, without their strip characters; stripping
-    // the join and stripping each name give the same text.
+    // the join and stripping each name give the same text. Names too long to
+    // hold are refused like a fold that cannot take them.
     const Room<char16_t, 256> joined(boy.size() + girl.size());
+    if (!joined.held()) return Refused(Refusal::TooLong, observer);
     char16_t* const start = joined.values().data();
     char16_t* const boyEnd = StripSymbols(boy, start);
     char16_t* const end = StripSymbols(girl, boyEnd);
@@ -84,11 +91,19 @@ Outcome Run(std::u16string_view boy, std::u16string_view girl, const PinYinTable
     const std::size_t most =
         script == Script::Latin ? letters.size() : letters.size() * kMostLettersPerCharacter;
     const Room<std::int16_t, 512> room(std::min(most, kMostLetters) + 1);
-    DigitList digits(room.values());
+    if (!room.held()) return Refused(Refusal::TooLong, observer);
+    // Values go straight into the room; the list is made of what came.
+    std::int16_t* const first = room.values().data();
+    std::int16_t* next = first;
+    std::int16_t* const full = first + room.values().size();
     bool fits = true;
     const auto take = [&](char16_t letter) {
         if (observer) observer->Letter(letter);
-        fits = digits.push_back(CharValue(letter)) && fits;
+        if (next == full) {
+            fits = false;
+        } else {
+            *next++ = CharValue(letter);
+        }
     };
     if (script == Script::Latin) {
         std::for_each(letters.begin(), letters.end(), take);
@@ -96,20 +111,9 @@ Outcome Run(std::u16string_view boy, std::u16string_view girl, const PinYinTable
         GetPinYin(letters, table, take);
     }
     if (!fits) return Refused(Refusal::TooLong, observer);
+    DigitList digits(room.values(), static_cast<std::size_t>(next - first));
     if (observer) observer->Digits(digits.values());
     return Ended(FoldIndex(digits, yield, observer), observer);
-}
-
-}  // namespace
-
-Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
-                  const Yield& yield, Observer* observer) {
-    try {
-        return Run(boy, girl, table, yield, observer);
-    } catch (const std::bad_alloc&) {
-        // Names too long to hold are refused like a fold that cannot take them.
-        return Refused(Refusal::TooLong, observer);
-    }
 }
 
 }  // namespace yuanfen

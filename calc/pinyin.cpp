@@ -2,12 +2,15 @@
 
 #include <bit>
 #include <functional>
-#include <iterator>
 
 namespace yuanfen {
 
 PinYinTable::PinYinTable(std::span<const Syllable> source)
-    : source_(source), slots_(std::bit_ceil(source.size() * 2 + 1)) {}
+    : source_(source), slots_(std::bit_ceil(source.size() * 2 + 1)) {
+    if (!source.empty() && source.back().start > source.front().start) {
+        runs_.reserve(static_cast<std::size_t>(source.back().start - source.front().start));
+    }
+}
 
 std::size_t PinYinTable::Slot(std::string_view syllable) const {
     const std::size_t mask = slots_.size() - 1;
@@ -25,13 +28,11 @@ bool PinYinTable::AddNext() {
     const std::size_t slot = Slot(next.syllable);
     if (slots_[slot] != 0) return false;
     slots_[slot] = static_cast<std::uint32_t>(size_ + 1);
-    // Start codes ascend, so the buckets from the last entry's up to this
-    // one's have exactly the entries before it below them.
-    const std::size_t bucket = Bucket(next.start);
-    for (std::size_t b = size_ == 0 ? 0 : lastBucket_ + 1; b <= bucket; ++b) {
-        below_[b] = static_cast<std::uint16_t>(size_);
+    // The run of the entry before ends where this one starts.
+    if (size_ > 0) {
+        runs_.resize(static_cast<std::size_t>(next.start - source_.front().start),
+                     static_cast<std::uint16_t>(size_ - 1));
     }
-    lastBucket_ = bucket;
     ++size_;
     return true;
 }
@@ -41,21 +42,6 @@ std::optional<std::int16_t> PinYinTable::Find(std::string_view syllable) const {
     const std::uint32_t at = slots_[Slot(syllable)];
     if (at == 0) return std::nullopt;
     return source_[at - 1].start;
-}
-
-std::string_view PinYinTable::Lookup(std::int16_t code) const {
-    // Entries before code's bucket all start below code; the answer is the last
-    // entry not above code, in the bucket or just before it.
-    const Syllable* const first = source_.data();
-    const std::size_t bucket = Bucket(code);
-    const Syllable* above = first + Below(bucket);
-    const Syllable* const end = first + Below(bucket + 1);
-    while (above != end && above->start <= code) ++above;
-    if (above == first) return {};
-    // In a table whose build stopped early, the last entry's run may reach into
-    // syllables that never made it in, so its end is unknown.
-    if (above == first + size_ && !complete()) return {};
-    return std::prev(above)->syllable;
 }
 
 bool InitPinYinTable(PinYinTable& table, std::span<const Syllable> entries) {

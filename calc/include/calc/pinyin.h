@@ -5,7 +5,6 @@
 // looks codes up over that data directly, copying nothing but small indexes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,29 +38,24 @@ class PinYinTable {
     std::optional<std::int16_t> Find(std::string_view syllable) const;
 
     // The syllable whose run holds code; empty when the table cannot tell.
-    std::string_view Lookup(std::int16_t code) const;
+    std::string_view Lookup(std::int16_t code) const {
+        if (size_ == 0 || code < source_.front().start) return {};
+        const auto at = static_cast<std::size_t>(code - source_.front().start);
+        if (at < runs_.size()) return source_[runs_[at]].syllable;
+        // In a table whose build stopped early, the last entry's run may reach
+        // into syllables that never made it in, so its end is unknown.
+        return complete() ? source_[size_ - 1].syllable : std::string_view();
+    }
 
   private:
-    // Codes fall into buckets of 32 by their top 11 bits; Below(b) counts the
-    // entries that start below bucket b, so a lookup walks the one or two
-    // entries of its bucket instead of searching the whole table.
-    static constexpr int kBucketBits = 5;
-    static constexpr std::size_t kBuckets = std::size_t{1} << (16 - kBucketBits);
-    static std::size_t Bucket(std::int16_t code) {
-        return static_cast<std::size_t>(code + 32768) >> kBucketBits;
-    }
-    std::size_t Below(std::size_t bucket) const {
-        return bucket <= lastBucket_ ? below_[bucket] : size_;
-    }
     // Where syllable sits in the hash of admitted keys, or the free slot it would take.
     std::size_t Slot(std::string_view syllable) const;
 
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
-    // below_ is final up to the bucket of the last entry admitted; every
-    // bucket above it has all entries below it.
-    std::array<std::uint16_t, kBuckets + 1> below_{};
-    std::size_t lastBucket_ = 0;
+    // The entry whose run holds each code from the first start code up to the
+    // last entry's, so that a lookup is one load.
+    std::vector<std::uint16_t> runs_;
     // Open addressing over the source: each slot is an entry's index plus one.
     std::vector<std::uint32_t> slots_;
 };
