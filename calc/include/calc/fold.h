@@ -53,12 +53,14 @@ namespace fold {
 // costs less than the division, and the remainder keeps the dividend's sign.
 inline constexpr auto kRemainders = [] {
     std::array<std::int8_t, 512> remainders{};
-    for (int sum = -256; sum < 256; ++sum) remainders[sum + 256] = static_cast<std::int8_t>(sum % 10);
+    for (int sum = -256; sum < 256; ++sum)
+        remainders[sum + 256] = static_cast<std::int8_t>(sum % 10);
     return remainders;
 }();
 
 inline int Remainder(int sum) {
-    return static_cast<unsigned>(sum + 256) < kRemainders.size() ? kRemainders[sum + 256] : sum % 10;
+    return static_cast<unsigned>(sum + 256) < kRemainders.size() ? kRemainders[sum + 256]
+                                                                 : sum % 10;
 }
 
 inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
