@@ -76,8 +76,10 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
         return Refused(nonLatin ? Refusal::OnlyGirlLatin : Refusal::OnlyBoyLatin, observer);
     }
     // Tested on the names as typed: a blank inside a Latin name makes it mixed.
-    const bool boyUniform = IsUniformScript(boy);
-    const bool girlUniform = IsUniformScript(girl);
+    // A name without a Latin letter is uniform already, so only a Latin one
+    // needs the sweep.
+    const bool boyUniform = nonLatin || IsUniformScript(boy);
+    const bool girlUniform = nonLatin || IsUniformScript(girl);
     if (!boyUniform) return Refused(Refusal::BoyNotUniform, observer);
     if (!girlUniform) return Refused(Refusal::GirlNotUniform, observer);
     // Both names agree, so the join has a Latin letter exactly when the boy's has.
