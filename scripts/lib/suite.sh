@@ -11,7 +11,7 @@ suite() {
     rm -f "$junit"
     printf '==> Running the %s suite (%s)\n' "$name" "$dir"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$junit" >"$log" 2>&1 || status=$?
-    if [[ -f $junit ]]; then count_junit "$junit"; fi
+    if [[ -f $junit ]]; then count_junit "$junit" "$name"; fi
     grep -E 'tests passed|tests failed out of|No tests were found' "$log" | sed 's/^/    /'
     if [[ $status -eq 0 && -f $junit ]] && ! grep -q 'No tests were found' "$log"; then
         printf '    done in %s\n' "$(elapsed "$start")"
