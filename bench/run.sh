@@ -54,6 +54,8 @@ figure_ns() {
 chinese_ns=$(figure_ns BM_ChinesePair)
 latin_ns=$(figure_ns BM_LatinPair)
 longest_ns=$(figure_ns BM_LongestFold)
+distinct_ns=$(figure_ns BM_DistinctPair)
+read_ns=$(figure_ns BM_DistinctPairRead)
 
 # --- yuanfen-cli --jsonl ---------------------------------------------------
 
@@ -117,6 +119,26 @@ small_seconds=$seconds small_rss=$rss_kb small_jq=$jq_seconds
 run_jsonl 1000000 1
 large_seconds=$seconds large_rss=$rss_kb
 
+# --- yuanfen-cli start-up ----------------------------------------------------
+
+# One pair on the command line is mostly start-up. Its floor is /bin/true, the
+# least a program can cost; both run by turns, 200 at a time, so both see the
+# same load; the figure is the median of seven such rounds.
+loop_ms() {
+    local start end
+    start=$(date +%s%N)
+    for _ in $(seq 200); do "$@" >/dev/null; done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 200 / 1e6 }'
+}
+start_runs=() true_runs=()
+for _ in $(seq 7); do
+    start_runs+=("$(loop_ms "$cli" 张三 李四)")
+    true_runs+=("$(loop_ms /bin/true)")
+done
+start_ms=$(printf '%s\n' "${start_runs[@]}" | median_of)
+true_ms=$(printf '%s\n' "${true_runs[@]}" | median_of)
+
 # --- the table -------------------------------------------------------------
 
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
@@ -179,6 +201,12 @@ row "  Chinese / Latin pair cost" "$(calc '%.2fx' "$chinese_ns / $latin_ns")"
 row "Longest fold (16383 A + 16383 B)" "$(calc '%.3f ms' "$longest_ns / 1e6")" \
     "$(calc '%.0f calc/s' "1e9 / $longest_ns")"
 row "  longest fold / Latin pair cost" "$(calc '%.0fx' "$longest_ns / $latin_ns")"
+row "Distinct pairs, one calculation" "$(calc '%.0f ns' "$distinct_ns")" "goal <= 100 ns"
+row "  floor: reading the same names" "$(calc '%.0f ns' "$read_ns")"
+row "  distinct pair / reading its names" "$(calc '%.1fx' "$distinct_ns / $read_ns")"
+row "yuanfen-cli with one pair, start to end" "$(calc '%.2f ms' "$start_ms")"
+row "  floor: /bin/true" "$(calc '%.2f ms' "$true_ms")"
+row "  yuanfen-cli / /bin/true" "$(calc '%.2fx' "$start_ms / $true_ms")" "goal <= 3x"
 row "yuanfen-cli --jsonl, 100,000 lines" "$small_seconds s" \
     "$(calc '%.0f lines/s' "100000 / $small_seconds")"
 row "yuanfen-cli --jsonl, 1,000,000 lines" "$large_seconds s" \
