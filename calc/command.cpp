@@ -90,9 +90,8 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     const std::u16string_view joinedText(start, static_cast<std::size_t>(end - start));
 
     // Room for every letter up to the most the fold takes, and the pad.
-    const std::size_t most = script == Script::Latin
-                                 ? joinedText.size()
-                                 : joinedText.size() * kMostLettersPerCharacter;
+    const std::size_t most =
+        script == Script::Latin ? joinedText.size() : joinedText.size() * kMostLettersPerCharacter;
     const Room<std::int16_t, 512> room(std::min(most, kMostLetters) + 1);
     if (!room.held()) return Refused(Refusal::TooLong, observer);
     // Values go straight into the room; the list is made of what came.
