@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
 # they are all there already.
-# Usage: scripts/deps.sh PURPOSE...   (build window test package desktop fuzz bench shots fresh)
+# Usage: scripts/deps.sh PURPOSE...   (build window test package desktop fuzz bench shots fresh web)
 set -euo pipefail
 
-purposes="build window test package desktop fuzz bench shots fresh"
+purposes="build window test package desktop fuzz bench shots fresh web"
 usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
 
 # One line a purpose; a package may stand in several.
@@ -19,6 +19,7 @@ packages_for() {
         bench) echo libbenchmark-dev time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
+        web) echo emscripten googletest chromium chromium-driver python3-selenium fonts-wqy-microhei ;;
         *) return 1 ;;
     esac
 }
