@@ -19,7 +19,7 @@ packages_for() {
         bench) echo libbenchmark-dev time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
-        web) echo emscripten googletest chromium chromium-driver python3-selenium fonts-wqy-microhei ;;
+        web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei ;;
         *) return 1 ;;
     esac
 }
