@@ -12,6 +12,7 @@ import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils
 from selenium.webdriver.support.ui import WebDriverWait
 
 # Long enough for a loaded machine; every wait ends as soon as its state is there.
@@ -43,6 +44,18 @@ def server(site):
         process.wait()
 
 
+class LoopbackService(Service):
+    """chromedriver reached at 127.0.0.1 by number: a fresh minimal root may
+    have no /etc/hosts to say what "localhost" is."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, "127.0.0.1")
+
+
 @contextlib.contextmanager
 def chromium(width=1024, height=768):
     """A WebDriver on a fresh headless Chromium whose home is a scratch folder."""
@@ -51,14 +64,16 @@ def chromium(width=1024, height=768):
     options.binary_location = need("chromium")
     for argument in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-                     f"--user-data-dir={scratch}/profile", f"--window-size={width},{height}"):
+                     f"--user-data-dir={scratch}/profile", f"--window-size={width},{height}",
+                     # chromedriver then talks to Chromium through a pipe, not by "localhost".
+                     "--remote-debugging-pipe"):
         options.add_argument(argument)
     # Chromium's sandbox refuses to run as root.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     env = dict(os.environ, HOME=scratch, XDG_CONFIG_HOME=f"{scratch}/config", XDG_CACHE_HOME=f"{scratch}/cache")
-    service = Service(need("chromedriver"), env=env)
+    service = LoopbackService(need("chromedriver"), env=env)
     driver = webdriver.Chrome(service=service, options=options)
     try:
         yield driver

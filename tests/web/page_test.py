@@ -328,8 +328,9 @@ def requests(page):
     for entry in page.driver.get_log("performance"):
         message = json.loads(entry["message"])["message"]
         if message["method"] == "Network.requestWillBeSent":
-            # The browser's own start page asks for its parts too; they are not the page's.
-            if not message["params"].get("documentURL", "").startswith("chrome:"):
+            # The browser's own pages (its new tab page) ask for their parts too.
+            document = urlsplit(message["params"].get("documentURL", ""))
+            if not document.scheme.startswith(("chrome", "devtools")):
                 urls.append(urlsplit(message["params"]["request"]["url"]))
         elif message["method"] == "Network.webSocketCreated":
             urls.append(urlsplit(message["params"]["url"]))
