@@ -1,9 +1,9 @@
 // Writes the page from its template: each {{name}} becomes the text of that
 // name from box/texts.h, so the page spells none of the program's texts
 // itself. Texts go in as numeric character references, which keeps this
-// tool free of a UTF-8 encoder and the page's bytes plain ASCII. {{core}}
-// becomes the core's worker script, which the page keeps in an inert script
-// element, and {{makerPage}} the credit line's address.
+// tool free of a UTF-8 encoder. {{core}} becomes the core's worker script,
+// which the page keeps in an inert script element, and {{makerPage}} the
+// credit line's address.
 //
 // Built to WebAssembly like the rest of the web build and run under node.
 // Usage: make_page TEMPLATE CORE_SCRIPT MAKER_PAGE OUTPUT
