@@ -3,7 +3,7 @@ link's result box, for the page and for the same page without the core, in
 which a stand-in worker answers at once with the same box. Both load by
 turns from one private server in one headless Chromium, its cache off, so
 both see the same machine. Prints the medians in milliseconds as
-"page_ms=…" and "bare_ms=…".
+"page_ms=…" and "nocore_ms=…".
 
 Usage: python3 load.py SITE [ROUNDS]
 """
@@ -58,6 +58,6 @@ try:
                 if round_ > 0:
                     times[name].append(ms)
     print(f"page_ms={statistics.median(times['page']):.1f}")
-    print(f"bare_ms={statistics.median(times['bare']):.1f}")
+    print(f"nocore_ms={statistics.median(times['bare']):.1f}")
 finally:
     shutil.rmtree(scratch, ignore_errors=True)
