@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a Release of the core benchmarks and the command line into
 # build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
-# pairs against jq re-printing the same file, and prints every figure in one
+# pairs against jq re-printing the same file, times the web page's load
+# against the same page without the core, and prints every figure in one
 # table, which it also writes into docs/performance.md with the date and the
 # machine. Ratios come from this run only.
 # Usage: bash bench/run.sh
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-bench
 data=$build/data
 
-bash "$root/scripts/deps.sh" build window bench shots
+bash "$root/scripts/deps.sh" build window bench shots web
 
 cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
@@ -192,6 +193,26 @@ window_rows() {
     row "  5 ms timer: ticks, longest gap" "$ticks" "$(calc '%.1f ms' "$gap_ms")"
 }
 
+# --- the web page --------------------------------------------------------------
+
+# The page and the same page without the core load by turns in one browser.
+cmake -S "$root" --preset web >/dev/null
+cmake --build "$root/build-web" -j "$(nproc)" >/dev/null
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+"$python" "$root/bench/web/load.py" "$root/build-web/site" >"$data/web.txt" 2>"$data/web.err" || {
+    echo "bench/run.sh: the page's load figure failed, see $data/web.err" >&2
+    exit 1
+}
+page_ms=$(sed -n 's/^page_ms=//p' "$data/web.txt")
+nocore_ms=$(sed -n 's/^nocore_ms=//p' "$data/web.txt")
+
+web_rows() {
+    row "page: navigation to first answer" "$(calc '%.1f ms' "$page_ms")" "a shared link"
+    row "  same page without the core" "$(calc '%.1f ms' "$nocore_ms")"
+    row "  page / page without the core" "$(calc '%.2fx' "$page_ms / $nocore_ms")" "goal <= 1.50x"
+}
+
 row "figure" "value" "rate"
 row "Chinese pair, one calculation" "$(calc '%.0f ns' "$chinese_ns")" \
     "$(calc '%.0f calc/s' "1e9 / $chinese_ns")"
@@ -218,6 +239,7 @@ row "  peak RSS, 100,000 lines" "$(calc '%.1f MiB' "$small_rss / 1024")"
 row "  peak RSS, 1,000,000 lines" "$(calc '%.1f MiB' "$large_rss / 1024")"
 row "  peak RSS 1,000,000 / 100,000 lines" "$(calc '%.2fx' "$large_rss / $small_rss")"
 window_rows
+web_rows
 echo "(benchmark details: $data/bench.txt)"
 
 # --- docs/performance.md ---------------------------------------------------

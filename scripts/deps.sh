@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
 # they are all there already; --list only prints them.
-# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh)
+# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh web)
 set -euo pipefail
 
-purposes="build window test package desktop fuzz bench shots fresh"
+purposes="build window test package desktop fuzz bench shots fresh web"
 usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh [--list] PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
 show_help() {
     cat <<EOT
@@ -25,6 +25,7 @@ Purposes:
   bench    bench/run.sh
   shots    scripts/screenshot.sh
   fresh    scripts/fresh-machine.sh
+  web      building the web page and its tests in headless Chromium
 EOT
     exit 0
 }
@@ -41,6 +42,7 @@ packages_for() {
         bench) echo libbenchmark-dev time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
+        web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei ;;
         *) return 1 ;;
     esac
 }
