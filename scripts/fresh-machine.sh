@@ -130,7 +130,8 @@ descendants() {
 # parent included.
 in_machine() {
     [[ -n $machine_ns ]] || return 0
-    find /proc/[0-9]*/ns/mnt -maxdepth 0 -lname "$machine_ns" 2>/dev/null | cut -d/ -f3 | tr '\n' ' '
+    local pattern=${machine_ns//[/\\[}
+    find /proc/[0-9]*/ns/mnt -maxdepth 0 -lname "${pattern//]/\\]}" 2>/dev/null | cut -d/ -f3 | tr '\n' ' '
 }
 
 # end_processes [--keep-machine]: ends what this runner started, TERM first and
@@ -171,24 +172,30 @@ unmount_all() {
     [[ -z $(mounts_under "$1") ]]
 }
 
-cleanup() {
-    local status=$?
-    trap '' INT TERM HUP QUIT
-    # A signal may come while a stage's output goes to its log.
-    exec 1>&8 2>&9
-    [[ -n $work ]] || exit "$status"
+# tear_down: ends what runs in the root, unmounts it, and removes the work
+# folder, but only once nothing is mounted under it.
+tear_down() {
     echo "==> Cleaning up: ending what runs in the root, unmounting it, removing $work"
     end_processes
     if ! unmount_all "$work"; then
         echo "$me: still mounted under $work, so it is left in place:" >&2
         mounts_under "$work" | sed 's/^/    /' >&2
-        exit 1
+        return 1
     fi
     if [[ ${FRESH_KEEP:-} == 1 ]]; then
         echo "==> Kept the work folder $work; a shell in it: $me --shell $work"
     else
-        rm -rf --one-file-system -- "$work" || echo "$me: could not remove all of $work" >&2
+        rm -rf --one-file-system -- "$work" || { echo "$me: could not remove all of $work" >&2; return 1; }
     fi
+    work=
+}
+
+cleanup() {
+    local status=$?
+    trap '' INT TERM HUP QUIT
+    # A signal may come while a stage's output goes to its log.
+    exec 1>&8 2>&9
+    [[ -z $work ]] || tear_down || status=1
     exit "$status"
 }
 
@@ -216,9 +223,11 @@ start_machine() {
 
 identity=()
 home=/root
+# With in_root_exec=exec, as a pipeline's last step in a subshell, no shell is
+# left to report how the program ended.
 in_root() {
     # nsenter would resolve a working folder outside; env changes to it inside.
-    nsenter --mount --target "$machine" "${identity[@]}" -- /usr/bin/env -i -C "$home" "$@"
+    ${in_root_exec:-} nsenter --mount --target "$machine" "${identity[@]}" -- /usr/bin/env -i -C "$home" "$@"
 }
 # The environment of a first login: no LANG, as a minimal Debian or an ssh
 # session without a forwarded locale has it.
@@ -379,7 +388,7 @@ bootstrap() {
     printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' "$(hostname)" \
         >"$root/etc/hosts" || { echo "cannot write the root's /etc/hosts" >&2; return 1; }
     stage "Mounting the root's file systems" "$logs/mount.log" \
-        "the log says which mount failed." mount_root || return 1
+        "the log says which mount failed." waitable mount_root || return 1
     stage "Starting the root's own mount namespace" "$logs/machine.log" \
         "the log says which step failed." start_machine || return 1
     stage "Installing git, sudo, and Xvfb with xdotool as the desktop" "$logs/apt.log" \
@@ -424,8 +433,8 @@ run_command() {
     # A desktop session has a runtime folder of its own.
     mkdir -p -m 700 "$root/run/user/$uid" && chown "$uid:$uid" "$root/run/user/$uid" ||
         { echo "==> FAILED: cannot make /run/user/$uid in the root" >&2; return 1; }
-    { as_user DISPLAY=":$display" XDG_RUNTIME_DIR="/run/user/$uid" sh -c 'cd ~/yuanfen && exec bash scripts/run.sh' 2>&1 |
-        tee "$logs/run.log"; } 2>/dev/null &
+    (in_root_exec=exec; as_user DISPLAY=":$display" XDG_RUNTIME_DIR="/run/user/$uid" \
+        sh -c 'cd ~/yuanfen && exec bash scripts/run.sh') 2>&1 | tee "$logs/run.log" &
     local run=$! window= limit=$((SECONDS + ${FRESH_RUN_LIMIT:-2700}))
     while [[ -z $window ]] && ((SECONDS < limit)); do
         window=$(runner_tool DISPLAY=":$display" xdotool search --onlyvisible --name '缘分测试' 2>/dev/null | head -n 1)
@@ -486,6 +495,9 @@ else
     status=1
 fi
 
+# Before the summary, so the suite's count stays the last line.
+trap '' INT TERM HUP QUIT
+tear_down || status=1
 printf '==> Stage times on the fresh root\n'
 printf '    %s\n' "${times[@]}"
 printf '    %-44s %s\n' "in all" "$(elapsed "$begin")"
