@@ -70,8 +70,7 @@ if [[ -z ${FRESH_OUTER_NAMESPACE:-} ]]; then
     command -v unshare >/dev/null || die "needs unshare (Debian: util-linux)"
     unshare --mount --propagation private true ||
         die "cannot make a mount namespace (unshare --mount failed)"
-    FRESH_OUTER_NAMESPACE=$(readlink /proc/self/ns/mnt) || die "cannot read this process's mount namespace"
-    export FRESH_OUTER_NAMESPACE
+    export FRESH_OUTER_NAMESPACE=1
     flags=()
     [[ ${order[0]} == test ]] && flags+=(--test-first)
     $as_root && flags+=(--as-root)
@@ -81,8 +80,9 @@ if [[ -z ${FRESH_OUTER_NAMESPACE:-} ]]; then
     exec unshare --mount --propagation private -- "$BASH" "$self" "${flags[@]}" -- "$@"
 fi
 
-# ---- inside the namespace.
-[[ $(readlink /proc/self/ns/mnt) != "$FRESH_OUTER_NAMESPACE" ]] ||
+# ---- inside the namespace. The variable alone proves nothing: the namespace
+# must differ from the caller's, the parent of the exec above.
+[[ $(readlink /proc/self/ns/mnt) != "$(readlink "/proc/$PPID/ns/mnt")" ]] ||
     die "still in the caller's mount namespace; refusing to mount anything"
 unset FRESH_OUTER_NAMESPACE
 # A shared mount here would carry unmounts back to the caller's namespace.
@@ -428,7 +428,11 @@ run_command() {
     printf '==> The run command: bash scripts/run.sh\n'
     local display= xvfb_log=$logs/xvfb.log
     exec 5< <(as_user Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>"$xvfb_log")
-    read -r -t 30 display <&5 || { echo "==> FAILED: Xvfb did not start; see $xvfb_log" >&2; return 1; }
+    if ! read -r -t 30 display <&5; then
+        echo "==> FAILED: Xvfb did not start; see $xvfb_log" >&2
+        end_processes --keep-machine
+        return 1
+    fi
     exec 5<&-
     # A desktop session has a runtime folder of its own.
     mkdir -p -m 700 "$root/run/user/$uid" && chown "$uid:$uid" "$root/run/user/$uid" ||
