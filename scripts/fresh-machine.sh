@@ -236,10 +236,11 @@ as_user() {
     $as_root || { name=$user; path=/usr/local/bin:/usr/bin:/bin; }
     in_root HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash TERM=dumb CI="${CI:-}" PATH="$path" "$@"
 }
-# The runner's own tools in the root, with a locale so xdotool matches the
-# Chinese title.
+# The runner's own tools in the root. They find the window by its class: a
+# title is matched through the locale, and Debian 12's xdotool, reading the
+# old WM_NAME, misses the Chinese one when the program runs without LANG.
 runner_tool() {
-    in_root HOME="$home" LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin "$@"
+    in_root HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin "$@"
 }
 
 mount_root() {
@@ -441,7 +442,7 @@ run_command() {
         sh -c 'cd ~/yuanfen && exec bash scripts/run.sh') 2>&1 | tee "$logs/run.log" &
     local run=$! window= limit=$((SECONDS + ${FRESH_RUN_LIMIT:-2700}))
     while [[ -z $window ]] && ((SECONDS < limit)); do
-        window=$(runner_tool DISPLAY=":$display" xdotool search --onlyvisible --name '缘分测试' 2>/dev/null | head -n 1)
+        window=$(runner_tool DISPLAY=":$display" xdotool search --onlyvisible --class '^yuanfen$' 2>/dev/null | head -n 1)
         [[ -n $window ]] && break
         # The pipeline ended without a window: the command failed.
         kill -0 "$run" 2>/dev/null || break
