@@ -11,6 +11,8 @@
 # walked into the root's /dev.
 # Usage: fresh_machine_test.sh SOURCE_DIR
 set -uo pipefail
+# Root's tools, for the namespaces' root; an ordinary user's PATH lacks them.
+PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 
 if [[ ${1:-} != --inside ]]; then
     [[ $# -eq 1 ]] || { echo "usage: fresh_machine_test.sh SOURCE_DIR" >&2; exit 2; }
