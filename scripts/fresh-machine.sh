@@ -236,9 +236,9 @@ as_user() {
     $as_root || { name=$user; path=/usr/local/bin:/usr/bin:/bin; }
     in_root HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash TERM=dumb CI="${CI:-}" PATH="$path" "$@"
 }
-# The runner's own tools in the root. They find the window by its class: a
-# title is matched through the locale, and Debian 12's xdotool, reading the
-# old WM_NAME, misses the Chinese one when the program runs without LANG.
+# The runner's own tools in the root. They find the window by its class,
+# which needs no locale: on Debian 12 a program run without LANG has a title
+# that xdotool's --name does not match, whatever xdotool's own LANG.
 runner_tool() {
     in_root HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin "$@"
 }
