@@ -54,7 +54,7 @@ mkdir -p "$repo/scripts/lib" &&
     cp "$source_dir/scripts/fresh-machine.sh" "$source_dir/scripts/deps.sh" "$repo/scripts/" &&
     cp "$source_dir"/scripts/lib/*.sh "$repo/scripts/lib/" &&
     git -C "$repo" init -q && git -C "$repo" add -A &&
-    git -C "$repo" -c user.name=test -c user.email=test@example.invalid commit -qm runner ||
+    git -C "$repo" -c user.name=test -c user.email=test@example.invalid -c commit.gpgsign=false commit -qm runner ||
     { echo "FAILED: cannot make the test repository" >&2; exit 1; }
 
 # The state a case must leave as it found.
