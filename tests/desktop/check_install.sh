@@ -286,7 +286,8 @@ field() {
     sed -n "s/^ $1: //p" <<<"$info" | head -n 1
 }
 
-# Matches whole package names in a Depends-style list, so libicu72 is not met by libicu72-dev.
+# Matches whole package names (extended regular expressions) in a Depends-style
+# list, so libicu72 is not met by libicu72-dev.
 field_names() {
     local value
     value=$(field "$1")
@@ -332,7 +333,8 @@ check "package is named yuanfen" field_is Package yuanfen
 check "package version is the metainfo's release" field_is Version "$release"
 check "package section is misc" field_is Section misc
 check "Maintainer is a name and an address" maintainer_has_address
-check "Depends names libqt6widgets6 and libicu72" field_names Depends libqt6widgets6 libicu72
+# ICU's soname changes with each release (libicu72 in Debian 12, libicu76 in 13).
+check "Depends names libqt6widgets6 and a libicuNN" field_names Depends libqt6widgets6 'libicu[0-9]+'
 check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
 check "Recommends names fonts-wqy-microhei" field_names Recommends fonts-wqy-microhei
 check "package holds ./usr/bin/yuanfen" has_path ./usr/bin/yuanfen
