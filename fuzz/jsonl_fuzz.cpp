@@ -98,7 +98,7 @@ Streamed Stream(int in, int out) {
     if (in < 0 || out < 0) Fail(kTarget, "cannot open the streams: %s", std::strerror(errno));
     Streamed streamed;
     try {
-        streamed.end = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
+        streamed.end = yuanfen::cli::RunJsonl(in, out, yuanfen::BuiltInPinYinTable());
     } catch (const std::exception& e) {
         Fail(kTarget, "RunJsonl threw: %s", e.what());
     } catch (...) {
@@ -161,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string expected;
     bool allGood = true;
-    static yuanfen::cli::LineHandler shared(BuiltInTable(kTarget));
-    static yuanfen::cli::LineHandler careful(BuiltInTable(kTarget), false);
-    yuanfen::cli::LineHandler own(BuiltInTable(kTarget));
+    static yuanfen::cli::LineHandler shared(yuanfen::BuiltInPinYinTable());
+    static yuanfen::cli::LineHandler careful(yuanfen::BuiltInPinYinTable(), false);
+    yuanfen::cli::LineHandler own(yuanfen::BuiltInPinYinTable());
     std::size_t number = 1;
     // Like the reader: a final line feed ends the last line rather than starting one.
     for (std::size_t begin = 0; begin < input.size(); ++number) {

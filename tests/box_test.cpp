@@ -1,4 +1,4 @@
-#include "calc/box.h"
+#include "box/box.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,12 @@ TEST(IconName, IsTheLowerCaseEnglishName) {
     EXPECT_EQ(IconName(BoxIcon::Information), "information");
     EXPECT_EQ(IconName(BoxIcon::Warning), "warning");
     EXPECT_EQ(IconName(BoxIcon::Critical), "critical");
+}
+
+TEST(SpokenIconName, IsTheChineseName) {
+    EXPECT_EQ(SpokenIconName(BoxIcon::Information), u"信息");
+    EXPECT_EQ(SpokenIconName(BoxIcon::Warning), u"警告");
+    EXPECT_EQ(SpokenIconName(BoxIcon::Critical), u"错误");
 }
 
 }  // namespace

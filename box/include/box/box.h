@@ -1,5 +1,5 @@
 // The message boxes the program shows, derived from an outcome at the edge:
-// both faces call these, so neither spells a text or picks an icon itself.
+// every face calls these, so none spells a text or picks an icon itself.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +33,8 @@ Box InitErrorBox();
 
 // The lower-case English name of an icon: "information", "warning", "critical".
 std::string_view IconName(BoxIcon icon);
+
+// What a screen reader says for an icon: 信息, 警告 or 错误.
+std::u16string_view SpokenIconName(BoxIcon icon);
 
 }  // namespace yuanfen

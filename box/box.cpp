@@ -1,8 +1,8 @@
-#include "calc/box.h"
+#include "box/box.h"
 
 #include <charconv>
 
-#include "calc/texts.h"
+#include "box/texts.h"
 
 namespace yuanfen {
 
@@ -65,6 +65,18 @@ std::string_view IconName(BoxIcon icon) {
             return "critical";
     }
     return "information";
+}
+
+std::u16string_view SpokenIconName(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Information:
+            return texts::kInformationIcon;
+        case BoxIcon::Warning:
+            return texts::kWarningIcon;
+        case BoxIcon::Critical:
+            return texts::kCriticalIcon;
+    }
+    return texts::kInformationIcon;
 }
 
 }  // namespace yuanfen
