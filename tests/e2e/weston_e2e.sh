@@ -185,13 +185,14 @@ answered() { until_true empty "$right"; }
 
 new_box "first box"
 check "the box reads the result" \
-    test "$(/usr/bin/python3 "$here/box_text.py")" = $'缘分指数: 14%\n\n有点距离, 没关系, 加油哈. 还可以努力追求.'
+    test "$(/usr/bin/python3 "$here/box.py" text)" = $'缘分指数: 14%\n\n有点距离, 没关系, 加油哈. 还可以努力追求.'
 for button in maximize minimize; do
     click_and_remap $button box "$box" "$right"
     box=$at
     require "box: after $button it is still there" test "$box" != none
-    # The remapped box has the keyboard; Enter presses its OK.
-    xdo key Return
+    # The compositor may give the keyboard to the window after a remap, so OK
+    # is pressed where a screen reader presses it.
+    require "box: after $button its OK can be pressed" /usr/bin/python3 "$here/box.py" ok
     check "box: after $button it answers OK and goes" answered
     require "box: after $button and OK the program runs on" running
     new_box "after the box's $button"
