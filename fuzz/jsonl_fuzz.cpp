@@ -102,10 +102,23 @@ bool SaysNotJson(std::string_view reason) {
 // spell a lone surrogate, which nlohmann refuses, so each surrogate escape
 // becomes a plain one (inside a string that keeps what is JSON; elsewhere a
 // \u is no JSON either way); nlohmann stops at a NUL, so a NUL becomes
-// another control character, which JSON allows nowhere either.
+// another control character, which JSON allows nowhere either; and the batch
+// reads no exponent of more than 18 digits, so such an exponent loses its
+// first digit (which inside a string changes nothing).
 std::string ForNlohmann(std::string_view line, bool& changed) {
     std::string text(line);
     changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] | 0x20) != 'e') continue;
+        std::size_t digits = i + 1;
+        if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+        std::size_t end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end - digits > 18) {
+            text[digits] = 'x';
+            changed = true;
+        }
+    }
     for (std::size_t i = 0; i + 3 < text.size(); ++i) {
         if (text[i] == '\\' && text[i + 1] == 'u' && (text[i + 2] | 0x20) == 'd' &&
             std::strchr("89abcdefABCDEF", text[i + 3]) != nullptr && text[i + 3] != '\0') {
