@@ -2,7 +2,8 @@
 # Builds a Release of the core benchmarks and the command line into
 # build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
 # pairs against jq re-printing the same file, and prints every figure in one
-# table. Ratios come from this run only.
+# table, which it also writes into docs/performance.md with the date and the
+# machine. Ratios come from this run only.
 # Usage: bash bench/run.sh
 set -euo pipefail
 
@@ -169,8 +170,11 @@ floor_figures
 # --- the table -------------------------------------------------------------
 
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
-# Labels stay ASCII: printf pads by bytes, not by columns on screen.
-row() { printf '%-38s %14s %18s\n' "$1" "$2" "${3:-}"; }
+# Labels stay ASCII: printf pads by bytes, not by columns on screen. Every row
+# also goes into the table of docs/performance.md.
+table=$data/table.txt
+: >"$table"
+row() { printf '%-38s %14s %18s\n' "$1" "$2" "${3:-}" | tee -a "$table"; }
 
 # --- the window --------------------------------------------------------------
 
@@ -243,3 +247,31 @@ row "  yuanfen-cli --jsonl / floor time" "$(calc '%.2fx' "$distinct_seconds / $f
     "goal <= 2x"
 window_rows
 echo "(benchmark details: $data/bench.txt)"
+
+# --- docs/performance.md ---------------------------------------------------
+
+# The machine, as the figures depend on it: CPU model and count, memory, system.
+machine() {
+    local cpu memory system
+    cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+    memory=$(awk '/^MemTotal:/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
+    system=$(. /etc/os-release && echo "$PRETTY_NAME")
+    echo "${cpu:-an unknown CPU}, $(nproc) cores, $memory of memory, $system"
+}
+
+# The template's prose, with this run's date, machine, commit and table.
+write_performance() {
+    local template=$root/bench/performance.md.in out=$root/docs/performance.md commit
+    commit=$(git -C "$root" describe --always --dirty 2>/dev/null || echo "none: not a git checkout")
+    awk -v date="$(date -u +%Y-%m-%d)" -v machine="$(machine)" -v commit="$commit" -v table="$table" '
+        function fill(s, key, value,   i) {
+            while ((i = index(s, key)) > 0) s = substr(s, 1, i - 1) value substr(s, i + length(key))
+            return s
+        }
+        $0 == "@TABLE@" { while ((getline line < table) > 0) { sub(/ +$/, "", line); print line }; next }
+        { print fill(fill(fill($0, "@DATE@", date), "@MACHINE@", machine), "@COMMIT@", commit) }' \
+        "$template" >"$out.new"
+    mv "$out.new" "$out"
+    echo "(written into $out)"
+}
+write_performance

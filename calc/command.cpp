@@ -1,12 +1,15 @@
 #include "calc/command.h"
 
+#include <algorithm>
 #include <array>
-#include <cstddef>
-#include <memory_resource>
+#include <memory>
 #include <new>
+#include <span>
 
 #include "calc/index.h"
 #include "calc/script.h"
+#include "calc/strip.h"
+#include "calc/upper.h"
 
 namespace yuanfen {
 
@@ -15,73 +18,104 @@ namespace {
 // The longest syllable, "chuang", has six letters.
 constexpr std::size_t kMostLettersPerCharacter = 6;
 
-// Room on the stack for the digit list of ordinary names; longer ones spill
-// over to the heap in one allocation.
-constexpr std::size_t kStackBytes = 512;
+// More letters than this cannot be folded: the upper bound of their list
+// leaves 16 bits, and the fold refuses them without looking at the values.
+constexpr std::size_t kMostLetters = 32768;
+
+// Room for n values: on the stack up to N, on the heap beyond; none when
+// the heap has none to give.
+template <class T, std::size_t N>
+class Room {
+  public:
+    explicit Room(std::size_t n) {
+        if (n > N) heap_.reset(new (std::nothrow) T[n]);
+        T* const start = n > N ? heap_.get() : stack_.data();
+        if (start) values_ = std::span<T>(start, n);
+    }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+
+    bool held() const { return values_.data() != nullptr; }
+    std::span<T> values() const { return values_; }
+
+  private:
+    std::array<T, N> stack_;
+    std::unique_ptr<T[]> heap_;
+    std::span<T> values_;
+};
+
+Outcome Ended(const Outcome& outcome, Observer* observer) {
+    if (observer) observer->Ended(outcome);
+    return outcome;
+}
+
+Outcome Refused(Refusal reason, Observer* observer) {
+    if (observer) observer->Refused(reason);
+    return Ended(MergeError{}, observer);
+}
 
 }  // namespace
 
-std::variant<Script, Outcome> Screen(std::u16string_view boy, std::u16string_view girl) {
-    if (HoldsOnlySymbols(boy) || HoldsOnlySymbols(girl)) return Nothing{};
-
-    // IsNonLatin and IsUniformScript of each name, read at once.
-    const NameScript b = ReadScript(boy);
-    const NameScript g = ReadScript(girl);
-    if (b.nonLatin != g.nonLatin) return MergeError{};
-
-    // Tested on the names as typed: a blank inside a Latin name makes it mixed.
-    if (!b.uniform || !g.uniform) return MergeError{};
-
-    // Both names agree, so the joined text has a Latin letter exactly when the boy's has.
-    return b.nonLatin ? Script::Chinese : Script::Latin;
-}
-
-std::variant<std::u16string, Outcome> LetterString(std::u16string_view boy,
-                                                   std::u16string_view girl,
-                                                   const PinYinTable& table) {
-    const auto screened = Screen(boy, girl);
-    if (const auto* early = std::get_if<Outcome>(&screened)) return *early;
-    std::u16string letters;
-    ForEachLetter(boy, girl, std::get<Script>(screened), table,
-                  [&letters](char16_t letter) { letters.push_back(letter); });
-    return letters;
-}
-
 Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
-                  const Yield& yield) {
-    const auto screened = Screen(boy, girl);
-    if (const auto* early = std::get_if<Outcome>(&screened)) return *early;
-    const Script script = std::get<Script>(screened);
+                  const Yield& yield, Observer* observer) {
+    // The names joined, boy first, without their strip characters; stripping
+    // the join and stripping each name give the same text. Names too long to
+    // hold are refused like a fold that cannot take them.
+    const Room<char16_t, 256> joined(boy.size() + girl.size());
+    if (!joined.held()) return Refused(Refusal::TooLong, observer);
+    char16_t* const start = joined.values().data();
+    char16_t* const boyEnd = StripSymbols(boy, start);
+    char16_t* const end = StripSymbols(girl, boyEnd);
+    const std::u16string_view strippedBoy(start, static_cast<std::size_t>(boyEnd - start));
+    const std::u16string_view strippedGirl(boyEnd, static_cast<std::size_t>(end - boyEnd));
+    if (observer) observer->Screened(strippedBoy, strippedGirl);
+    if (strippedBoy.empty() || strippedGirl.empty()) return Ended(Nothing{}, observer);
 
-    std::array<std::byte, kStackBytes> stack;
-    std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
-    // Room for every letter, and a capacity for the pad, so the list never
-    // grows by parts; the values are written straight in and the list then
-    // cut to the letters there were.
-    const std::size_t units = boy.size() + girl.size();
-    const std::size_t most = script == Script::Latin ? units : units * kMostLettersPerCharacter;
-    DigitList digits(&memory);
-    try {
-        digits.reserve(most + 1);
-        digits.resize(most);
-    } catch (const std::bad_alloc&) {
-        return MergeError{};  // names too long to hold: refused like a fold that failed
+    const bool nonLatin = IsNonLatin(boy);
+    if (nonLatin != IsNonLatin(girl)) {
+        return Refused(nonLatin ? Refusal::OnlyGirlLatin : Refusal::OnlyBoyLatin, observer);
     }
+    // Tested on the names as typed: a blank inside a Latin name makes it mixed.
+    // A name without a Latin letter is uniform already, so only a Latin one
+    // needs the sweep.
+    const bool boyUniform = nonLatin || IsUniformScript(boy);
+    const bool girlUniform = nonLatin || IsUniformScript(girl);
+    if (!boyUniform) return Refused(Refusal::BoyNotUniform, observer);
+    if (!girlUniform) return Refused(Refusal::GirlNotUniform, observer);
+    // Both names agree, so the join has a Latin letter exactly when the boy's has.
+    const Script script = nonLatin ? Script::Chinese : Script::Latin;
+    if (observer) observer->ScriptRead(script);
 
+    std::transform(start, end, start, ToUpper);
+    const std::u16string_view letters(start, static_cast<std::size_t>(end - start));
+
+    // Room for every letter up to the most the fold takes, and the pad.
+    const std::size_t most =
+        script == Script::Latin ? letters.size() : letters.size() * kMostLettersPerCharacter;
+    const Room<std::int16_t, 512> room(std::min(most, kMostLetters) + 1);
+    if (!room.held()) return Refused(Refusal::TooLong, observer);
+    // Values go straight into the room; the list is made of what came.
+    std::int16_t* const first = room.values().data();
+    std::int16_t* next = first;
+    std::int16_t* const full = first + room.values().size();
     bool fits = true;
-    std::int16_t* next = digits.data();
-    const UpperTable& upper = UpperCase();
-    const CodeTables& codes = CodeTablesOnce();
-    ForEachLetter(boy, girl, script, table, [&](char16_t letter) {
-        if (const auto value = CharValue(letter, upper, codes)) {
-            *next++ = *value;
-        } else {
+    const auto take = [&](char16_t letter) {
+        if (observer) observer->Letter(letter);
+        if (next == full) {
             fits = false;
+        } else {
+            *next++ = CharValue(letter);
         }
-    });
-    if (!fits) return MergeError{};
-    digits.resize(static_cast<std::size_t>(next - digits.data()));
-    return FoldIndex(digits, yield);
+    };
+    if (script == Script::Latin) {
+        std::for_each(letters.begin(), letters.end(), take);
+    } else {
+        GetPinYin(letters, table, take);
+    }
+    if (!fits) return Refused(Refusal::TooLong, observer);
+    DigitList digits(room.values(), static_cast<std::size_t>(next - first));
+    if (observer) observer->Digits(digits.values());
+    return Ended(FoldIndex(digits, yield, observer), observer);
 }
 
 }  // namespace yuanfen

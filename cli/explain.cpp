@@ -2,14 +2,40 @@
 
 #include <span>
 
-#include "calc/box.h"
-#include "calc/index.h"
-#include "calc/strip.h"
+#include "box/box.h"
+#include "calc/command.h"
 #include "cli/utf.h"
 
 namespace yuanfen::cli {
 
 namespace {
+
+// The fold's 16-bit counters take at most this many letters.
+constexpr std::size_t kMostFolded = 32766;
+
+class Recorder : public Observer {
+  public:
+    explicit Recorder(Explanation& e) : e_(e) {}
+
+    void Screened(std::u16string_view boy, std::u16string_view girl) override {
+        e_.strippedBoy = boy;
+        e_.strippedGirl = girl;
+    }
+    void Refused(Refusal reason) override { e_.refusal = reason; }
+    void ScriptRead(Script script) override { e_.script = script; }
+    void Letter(char16_t letter) override { e_.letters.push_back(letter); }
+    void Digits(std::span<const std::int16_t> digits) override {
+        e_.digits.emplace(digits.begin(), digits.end());
+    }
+    void Pass(std::span<const std::int16_t> digits) override {
+        e_.passes.emplace_back(digits.begin(), digits.end());
+    }
+    void Pair(std::int16_t first, std::int16_t second) override { e_.pair.emplace(first, second); }
+    void Ended(const Outcome& outcome) override { e_.outcome = outcome; }
+
+  private:
+    Explanation& e_;
+};
 
 std::string Numbers(std::span<const std::int16_t> numbers) {
     std::string text;
@@ -28,65 +54,176 @@ std::string_view OutcomeName(const Outcome& outcome) {
     return "none";
 }
 
+std::string_view RefusalName(Refusal reason) {
+    switch (reason) {
+        case Refusal::OnlyBoyLatin:
+            return "only-boy-latin";
+        case Refusal::OnlyGirlLatin:
+            return "only-girl-latin";
+        case Refusal::BoyNotUniform:
+            return "boy-not-letters-only";
+        case Refusal::GirlNotUniform:
+            return "girl-not-letters-only";
+        case Refusal::NoLetters:
+            return "no-letters";
+        case Refusal::TooLong:
+            return "too-long";
+        case Refusal::PassFailed:
+            return "pass-failed";
+        case Refusal::NoNumber:
+            return "no-number";
+    }
+    return "unknown";
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Characters that would move the cursor, start a line, drive the terminal or
+// turn the text around, and lone surrogates, which UTF-8 cannot carry.
+bool NeedsEscape(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'\\' || c == 0x2028 || c == 0x2029 ||
+           c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+void AppendEscape(char16_t c, std::u16string& out) {
+    switch (c) {
+        case u'\\':
+            out += u"\\\\";
+            return;
+        case u'\t':
+            out += u"\\t";
+            return;
+        case u'\n':
+            out += u"\\n";
+            return;
+        case u'\r':
+            out += u"\\r";
+            return;
+        default:
+            break;
+    }
+    constexpr char16_t kHex[] = u"0123456789abcdef";
+    const int digits = c < 0x100 ? 2 : 4;
+    out += c < 0x100 ? u"\\x" : u"\\u";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out.push_back(kHex[(c >> shift) & 0xF]);
+}
+
+// text as UTF-8 for a terminal, with what NeedsEscape names written as \n,
+// \x1b, \u202e and the like, as ls and git quote file names.
+std::string Visible(std::u16string_view text) {
+    std::u16string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            shown.push_back(c);
+            shown.push_back(text[++i]);
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || NeedsEscape(c)) {
+            AppendEscape(c, shown);
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return ToUtf8(shown);
+}
+
+std::string Quoted(std::u16string_view name) { return "\"" + Visible(name) + "\""; }
+
+std::string Why(const Explanation& e, Refusal reason) {
+    const std::size_t letters = e.letters.size();
+    switch (reason) {
+        case Refusal::OnlyBoyLatin:
+            return "the boy's name " + Quoted(e.boy) + " has Latin letters and the girl's " +
+                   Quoted(e.girl) + " none: both names must be in Latin letters, or both not";
+        case Refusal::OnlyGirlLatin:
+            return "the girl's name " + Quoted(e.girl) + " has Latin letters and the boy's " +
+                   Quoted(e.boy) + " none: both names must be in Latin letters, or both not";
+        case Refusal::BoyNotUniform:
+        case Refusal::GirlNotUniform: {
+            const bool boy = reason == Refusal::BoyNotUniform;
+            return std::string(boy ? "the boy's" : "the girl's") + " name " +
+                   Quoted(boy ? e.boy : e.girl) +
+                   " mixes Latin letters with other characters (a blank, a digit, a mark): a "
+                   "Latin name must be letters only as typed, before anything is stripped";
+        }
+        case Refusal::NoLetters:
+            return "no letter is left to fold: no character of the names has a syllable or a "
+                   "single-byte code";
+        case Refusal::TooLong:
+        case Refusal::PassFailed:
+            if (letters > kMostFolded) {
+                return std::to_string(letters) +
+                       " letters are more than the fold's 16-bit counters can take (" +
+                       std::to_string(kMostFolded) + " at most)";
+            }
+            return reason == Refusal::TooLong ? "the names are too long to hold in memory"
+                                              : "a folding pass failed";
+        case Refusal::NoNumber:
+            if (e.pair) {
+                const int d0 = e.pair->first % 10;
+                const int d1 = e.pair->second % 10;
+                return "the pair's digits are " + std::to_string(d0) + " and " +
+                       std::to_string(d1) + ", which side by side read " + std::to_string(d0) +
+                       std::to_string(d1) + ", no number";
+            }
+            return "the pair reads as no number";
+    }
+    return "";
+}
+
 }  // namespace
 
 Explanation Explain(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table) {
     Explanation e;
     e.boy = boy;
     e.girl = girl;
-    e.strippedBoy = boy;
-    StripSymbols(e.strippedBoy);
-    e.strippedGirl = girl;
-    StripSymbols(e.strippedGirl);
-
-    const auto screened = Screen(boy, girl);
-    if (const auto* early = std::get_if<Outcome>(&screened)) {
-        e.outcome = *early;
-        return e;
-    }
-    e.script = std::get<Script>(screened);
-
-    const auto letters = LetterString(boy, girl, table);
-    if (const auto* early = std::get_if<Outcome>(&letters)) {
-        e.outcome = *early;
-        return e;
-    }
-    e.letters = std::get<std::u16string>(letters);
-    if (const auto digits = Digits(*e.letters)) e.digits.emplace(digits->begin(), digits->end());
-
-    e.outcome =
-        ComputeIndex(*e.letters, {}, [&e](FoldStage stage, std::span<const std::int16_t> d) {
-            std::vector<std::int16_t> copy(d.begin(), d.end());
-            if (stage == FoldStage::Pass) {
-                e.passes.push_back(std::move(copy));
-            } else {
-                e.pair = std::move(copy);
-            }
-        });
+    Recorder recorder(e);
+    Calculate(boy, girl, table, {}, &recorder);
     return e;
 }
 
 std::string ExplainText(const Explanation& e) {
     std::string text;
     const auto line = [&text](std::string_view step, std::string_view value) {
-        text.append(step).append(": ").append(value).append("\n");
+        text.append(step).append(":");
+        if (!value.empty()) text.append(" ").append(value);
+        text.append("\n");
     };
-    line("boy", ToUtf8(e.boy));
-    line("girl", ToUtf8(e.girl));
-    line("stripped", ToUtf8(e.strippedBoy) + " / " + ToUtf8(e.strippedGirl));
+    line("boy", Visible(e.boy));
+    line("girl", Visible(e.girl));
+    line("stripped", Visible(e.strippedBoy) + " / " + Visible(e.strippedGirl));
     if (e.script) line("script", ScriptName(*e.script));
-    if (e.letters) line("letters", ToUtf8(*e.letters));
+    if (e.script) line("letters", Visible(e.letters));
     if (e.digits) line("digits", Numbers(*e.digits));
     for (std::size_t i = 0; i < e.passes.size(); ++i) {
         line("pass " + std::to_string(i + 1), Numbers(e.passes[i]));
     }
-    if (e.pair) line("pair", Numbers(*e.pair));
+    if (e.pair) line("pair", std::to_string(e.pair->first) + " " + std::to_string(e.pair->second));
+    if (e.refusal) line("refused", Why(e, *e.refusal));
     std::string outcome(OutcomeName(e.outcome));
     if (const auto* result = std::get_if<Result>(&e.outcome)) {
         outcome.append(" ").append(std::to_string(result->index));
         outcome.append(" ").append(ToUtf8(Verdict(result->index)));
     }
     line("outcome", outcome);
+
+    // What the window shows, line by line, as the box holds it.
+    const auto box = BoxFor(e.outcome);
+    if (!box) {
+        line("box", "none, nothing is shown");
+        return text;
+    }
+    line("box", ToUtf8(box->title) + " (" + std::string(IconName(box->icon)) + ")");
+    std::u16string_view rest = box->text;
+    for (;;) {
+        const std::size_t end = rest.find(u"\r\n");
+        line("text", ToUtf8(rest.substr(0, end)));
+        if (end == std::u16string_view::npos) break;
+        rest.remove_prefix(end + 2);
+    }
     return text;
 }
 
@@ -96,10 +233,11 @@ nlohmann::ordered_json ExplainJson(const Explanation& e) {
     json["girl"] = ToUtf8(e.girl);
     json["stripped"] = {{"boy", ToUtf8(e.strippedBoy)}, {"girl", ToUtf8(e.strippedGirl)}};
     if (e.script) json["script"] = ScriptName(*e.script);
-    if (e.letters) json["letters"] = ToUtf8(*e.letters);
+    if (e.script) json["letters"] = ToUtf8(e.letters);
     if (e.digits) json["digits"] = *e.digits;
     if (e.script && e.digits) json["passes"] = e.passes;
-    if (e.pair) json["pair"] = *e.pair;
+    if (e.pair) json["pair"] = {e.pair->first, e.pair->second};
+    if (e.refusal) json["refused"] = RefusalName(*e.refusal);
     json["outcome"] = OutcomeName(e.outcome);
     if (const auto* result = std::get_if<Result>(&e.outcome)) {
         json["index"] = result->index;

@@ -1,6 +1,6 @@
 // --explain: every step of one calculation, for a person checking an answer by
-// hand. It runs the calculation's own steps and watches the fold through its
-// observer, so what it shows is what the calculation did.
+// hand. It is the calculation itself with an observer that records what it
+// did, so nothing is screened or folded a second time for the explanation.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "calc/command.h"
+#include "calc/observer.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
 
@@ -19,20 +20,23 @@ namespace yuanfen::cli {
 struct Explanation {
     std::u16string boy;  // as given
     std::u16string girl;
-    std::u16string strippedBoy;  // after StripSymbols
+    std::u16string strippedBoy;  // without the strip characters
     std::u16string strippedGirl;
-    std::optional<Script> script;  // once screening accepted the names
-    std::optional<std::u16string> letters;
+    std::optional<Refusal> refusal;  // why it ended in the merge error
+    std::optional<Script> script;    // once screening accepted the names
+    std::u16string letters;
     std::optional<std::vector<std::int16_t>> digits;
     std::vector<std::vector<std::int16_t>> passes;
-    std::optional<std::vector<std::int16_t>> pair;  // the two entries the index is read from
+    std::optional<std::pair<std::int16_t, std::int16_t>> pair;  // what the index is read from
     Outcome outcome;
 };
 
 // The steps of the calculation for a boy's and a girl's name.
 Explanation Explain(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table);
 
-// One "step: value" line a step, the outcome last.
+// One "step: value" line a step, then the outcome and the box the window
+// shows for it. Control characters from the names are written escaped, so no
+// name can start a line of its own or reach the terminal as a command.
 std::string ExplainText(const Explanation& explanation);
 
 // The same steps as one JSON object; a step not reached is left out.

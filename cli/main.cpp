@@ -37,11 +37,7 @@ int Run(const yuanfen::cli::Request& request) {
             break;
     }
 
-    PinYinTable table;
-    // The built-in table admits every entry of its compiled-in data, so this
-    // cannot fail; were it ever to, Chinese names would lose their characters,
-    // as in the window.
-    InitPinYinTable(table);
+    const PinYinTable& table = BuiltInPinYinTable();
 
     if (request.mode == cli::Mode::Jsonl) {
         const cli::JsonlEnd end = cli::RunJsonl(STDIN_FILENO, STDOUT_FILENO, table);

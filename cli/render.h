@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "calc/box.h"
+#include "box/box.h"
 #include "calc/outcome.h"
 
 namespace yuanfen::cli {

@@ -25,9 +25,11 @@ if(YUANFEN_HELP2MAN)
          CONTENT "#!/bin/sh\nexec sh '${PROJECT_SOURCE_DIR}/man/help_for_help2man.sh' '$<TARGET_FILE:yuanfen-cli>' \"$@\"\n"
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                           WORLD_READ WORLD_EXECUTE)
+    # help2man writes in the C locale unless told otherwise, which makes a "?"
+    # of every Chinese character; C.UTF-8 is in every Debian.
     add_custom_command(
         OUTPUT ${_man_dir}/yuanfen-cli.1
-        COMMAND ${YUANFEN_HELP2MAN} --no-info --section=1 --manual "User Commands"
+        COMMAND ${YUANFEN_HELP2MAN} --locale=C.UTF-8 --no-info --section=1 --manual "User Commands"
                 "--name=fate index of a boy's and a girl's name, for scripts"
                 --include=${PROJECT_SOURCE_DIR}/man/yuanfen-cli.h2m
                 --output=${_man_dir}/yuanfen-cli.1 ${_man_dir}/wrapper/yuanfen-cli

@@ -16,8 +16,9 @@
 #include <string>
 #include <variant>
 
-#include "calc/box.h"
+#include "box/box.h"
 #include "calc/command.h"
+#include "calc/observer.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
 #include "fuzz/harness.h"
@@ -107,16 +108,35 @@ Names Decode(const std::uint8_t* data, std::size_t size) {
     return names;
 }
 
-void Check(const Names& names) {
-    const auto& table = BuiltInTable(kTarget);
+// How far an observed calculation got, and with how many letters.
+struct Watch : yuanfen::Observer {
+    void ScriptRead(yuanfen::Script) override { folds = true; }
+    void Letter(char16_t) override { ++letters; }
+    void Ended(const yuanfen::Outcome& outcome) override {
+        ++endings;
+        ended = outcome;
+    }
+    bool folds = false;
+    std::size_t letters = 0;
+    int endings = 0;
+    yuanfen::Outcome ended;
+};
 
-    std::variant<std::u16string, yuanfen::Outcome> letters;
+void Check(const Names& names) {
+    const auto& table = yuanfen::BuiltInPinYinTable();
+
+    Watch watch;
+    yuanfen::Outcome watched;
     try {
-        letters = yuanfen::LetterString(names.boy, names.girl, table);
+        watched = yuanfen::Calculate(names.boy, names.girl, table, {}, &watch);
     } catch (const std::exception& e) {
-        Fail(kTarget, "LetterString threw: %s", e.what());
+        Fail(kTarget, "an observed Calculate threw: %s", e.what());
     } catch (...) {
-        Fail(kTarget, "LetterString threw a non-exception");
+        Fail(kTarget, "an observed Calculate threw a non-exception");
+    }
+    if (watch.endings != 1 || watch.ended != watched) {
+        Fail(kTarget, "the observer saw %d endings, the last %s, for an outcome %s", watch.endings,
+             KindName(watch.ended), KindName(watched));
     }
 
     // A second command run from inside the first yield must neither disturb
@@ -148,6 +168,10 @@ void Check(const Names& names) {
     }
 
     CheckShape(outcome);
+    if (outcome != watched) {
+        Fail(kTarget, "Calculate gave %s, and %s when observed", KindName(outcome),
+             KindName(watched));
+    }
     if (ranInner && (inner != outcome || innerYields != yields)) {
         Fail(kTarget,
              "a Calculate nested in a yield gave %s after %llu yields, the outer one %s after %llu",
@@ -155,20 +179,16 @@ void Check(const Names& names) {
              static_cast<unsigned long long>(yields));
     }
 
-    if (const auto* early = std::get_if<yuanfen::Outcome>(&letters)) {
+    if (!watch.folds) {
         if (yields != 0) {
-            Fail(kTarget, "yield called %llu times before an early outcome",
+            Fail(kTarget, "yield called %llu times before screening let the names through",
                  static_cast<unsigned long long>(yields));
         }
-        if (IsResult(*early)) Fail(kTarget, "LetterString ended in a Result");
-        if (outcome != *early) {
-            Fail(kTarget, "Calculate gave %s where LetterString ended early with %s",
-                 KindName(outcome), KindName(*early));
-        }
+        if (IsResult(outcome)) Fail(kTarget, "names refused by screening ended in a Result");
         return;
     }
 
-    const std::size_t n = std::get<std::u16string>(letters).size();
+    const std::size_t n = watch.letters;
     if (n == 0 || n > kLongestFold) {
         if (!std::holds_alternative<yuanfen::MergeError>(outcome)) {
             Fail(kTarget, "%zu letters gave %s, not MergeError", n, KindName(outcome));

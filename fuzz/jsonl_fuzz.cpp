@@ -190,7 +190,7 @@ Streamed Stream(int in, int out) {
     if (in < 0 || out < 0) Fail(kTarget, "cannot open the streams: %s", std::strerror(errno));
     Streamed streamed;
     try {
-        streamed.end = yuanfen::cli::RunJsonl(in, out, BuiltInTable(kTarget));
+        streamed.end = yuanfen::cli::RunJsonl(in, out, yuanfen::BuiltInPinYinTable());
     } catch (const std::exception& e) {
         Fail(kTarget, "RunJsonl threw: %s", e.what());
     } catch (...) {
@@ -253,9 +253,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string expected;
     bool allGood = true;
-    static yuanfen::cli::LineHandler shared(BuiltInTable(kTarget));
+    static yuanfen::cli::LineHandler shared(yuanfen::BuiltInPinYinTable());
     static yuanfen::cli::PairParser parser;
-    yuanfen::cli::LineHandler own(BuiltInTable(kTarget));
+    yuanfen::cli::LineHandler own(yuanfen::BuiltInPinYinTable());
     std::size_t number = 1;
     // Like the reader: a final line feed ends the last line rather than
     // starting one, and a CR before a line feed is part of the line ending.

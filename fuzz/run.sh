@@ -39,7 +39,8 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# run TARGET MAX_LEN [FLAG...]: fuzzes, prints one summary line, fails on any finding.
+# run TARGET MAX_LEN [FLAG...]: fuzzes as a stage of its own, with one summary
+# line as a suite has; fails on any finding.
 run() {
     local target=$1 max_len=$2
     shift 2
@@ -49,8 +50,8 @@ run() {
     rm -rf "$findings"
     mkdir -p "$findings" "$build/logs"
 
-    local rc=0 start=$SECONDS
-    printf '==> Fuzzing %s for %s s\n' "$target" "$seconds"
+    local rc=0 start=$SECONDS title="Fuzzing $target for $seconds s"
+    printf '==> %s\n' "$title"
     # libFuzzer stops itself after max_total_time; the outer timeout is for a
     # target so stuck that it never gets back to looking at the clock. Inputs
     # that repeat a name run far longer than the rest, so the schedule favours
@@ -80,14 +81,19 @@ run() {
     artifact=$(find "$findings" -type f | head -n 1)
     problem=$(grep -m 1 -E "^${target}: |ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:" "$log" || true)
     if [[ $rc -eq 0 && -n $done_line && -z $artifact && -z $problem ]]; then
-        echo "$target: ok, ${runs:-?} runs in ${seconds}s, ${cov:-no coverage line}"
+        echo "    $target: ok, ${runs:-?} runs, ${cov:-no coverage line}"
+        printf '    done in %s\n' "$(elapsed "$start")"
         return 0
     fi
     if [[ $rc -eq 124 || $rc -eq 137 ]]; then
         problem=${problem:-"did not stop after ${seconds}s"}
     fi
     [[ -n $done_line ]] || problem=${problem:-"libFuzzer printed no closing summary"}
-    echo "$target: FINDING (exit $rc): ${problem:-see log}; input ${artifact:-none}; log $log"
+    echo "    $target: FINDING (exit $rc): ${problem:-see the log}; input ${artifact:-none}"
+    local hint="fix the fault and run this again."
+    [[ -z $artifact ]] ||
+        hint="$build/bin/$target $artifact shows it again; fix the fault, then add the input to fuzz/corpus/$name/."
+    stage_failed "$title" "$log" "$hint" "$rc" "$start"
     return 1
 }
 

@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
-# they are all there already.
-# Usage: scripts/deps.sh PURPOSE...   (build window test package desktop fuzz bench shots fresh)
+# they are all there already; --list only prints them.
+# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh)
 set -euo pipefail
 
 purposes="build window test package desktop fuzz bench shots fresh"
-usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
+usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh [--list] PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
+show_help() {
+    cat <<EOT
+Usage: scripts/deps.sh [--list] PURPOSE...
+Installs the Debian packages that the purposes need (through sudo when not
+root), and nothing when they are all there already.
+
+  --list   print the packages on one line, and install nothing
+  --help   show this help
+
+Purposes:
+  build    building yuanfen-cli
+  window   building and showing the window program
+  test     the test suite
+  package  the manual pages and the Debian package
+  desktop  the desktop tests: Wayland, the screen reader, input methods
+  fuzz     fuzz/run.sh
+  bench    bench/run.sh
+  shots    scripts/screenshot.sh
+  fresh    scripts/fresh-machine.sh
+EOT
+    exit 0
+}
 
 # One line a purpose; a package may stand in several.
 packages_for() {
@@ -23,6 +45,12 @@ packages_for() {
     esac
 }
 
+list_only=false
+case "${1:-}" in
+    --help | -h) show_help ;;
+    --list) list_only=true; shift ;;
+    -*) usage "unknown option '$1'" ;;
+esac
 [[ $# -gt 0 ]] || usage "no purpose given"
 wanted=()
 for purpose in "$@"; do
@@ -30,6 +58,11 @@ for purpose in "$@"; do
     read -r -a words <<<"$list"
     wanted+=("${words[@]}")
 done
+if $list_only; then
+    # In the order given, each package once.
+    printf '%s\n' "${wanted[@]}" | awk '!seen[$0]++' | paste -sd ' '
+    exit 0
+fi
 
 missing=()
 for pkg in "${wanted[@]}"; do

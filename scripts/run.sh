@@ -11,10 +11,11 @@ bash scripts/deps.sh build window || exit 1
 printf '    done in %s\n' "$(elapsed "$start")"
 
 # A build folder the test command made keeps its tests on, so both commands
-# share build/ and neither leaves the other's binaries behind; a new one
-# builds the program alone.
-configure=(cmake --preset default)
-[[ -f build/CMakeCache.txt ]] || configure+=(-DBUILD_TESTING=OFF)
+# share build/ and neither leaves the other's binaries behind; any other
+# builds the program alone, though the preset asks for the tests.
+testing=OFF
+if grep -qx 'BUILD_TESTING:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then testing=ON; fi
+configure=(cmake --preset default -DBUILD_TESTING=$testing)
 stage "Configuring build/" build/logs/configure.log \
     "read the log; a missing package belongs in scripts/deps.sh." "${configure[@]}" || exit 1
 stage "Building in build/ ($(nproc) jobs)" build/logs/build.log \

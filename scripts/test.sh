@@ -3,6 +3,8 @@
 # every test: the suite, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a minute of each fuzz target. It always
 # reconfigures and rebuilds first, so no test binary older than its sources runs.
+# It ends with one count line, "tests: N passed, M failed (...)", whose bracket
+# says what the count adds up: each suite's tests, and each fuzz target as one.
 # Usage: scripts/test.sh [--quick]   (--quick: the plain suite only)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -47,10 +49,9 @@ if ! $quick; then
     mkdir -p build-fuzz/logs
     bash fuzz/run.sh --no-deps 60 | tee "$fuzz_log"
     fuzz_status=${PIPESTATUS[0]}
-    fuzz_ok=$(grep -c ': ok,' "$fuzz_log" || true)
-    fuzz_bad=$(grep -c ': FINDING' "$fuzz_log" || true)
-    passed_total=$((passed_total + fuzz_ok))
-    failed_total=$((failed_total + fuzz_bad))
+    fuzz_ok=$(grep -c '^    [a-z_]*_fuzz: ok,' "$fuzz_log" || true)
+    fuzz_bad=$(grep -c '^    [a-z_]*_fuzz: FINDING' "$fuzz_log" || true)
+    if ((fuzz_ok + fuzz_bad > 0)); then count_fuzz "$fuzz_ok" "$fuzz_bad"; fi
     if [[ $fuzz_status -ne 0 ]]; then
         [[ $fuzz_bad -gt 0 ]] || count_failed_step
         failed_stages+=("the fuzz targets")

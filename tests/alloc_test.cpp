@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calc/command.h"
-#include "support/built_in_table.h"
+#include "calc/pinyin.h"
 #include "support/counting_new.h"
 
 namespace yuanfen {
@@ -13,15 +13,15 @@ namespace {
 
 long AllocationsOf(std::u16string_view boy, std::u16string_view girl) {
     const long before = heap::Allocations();
-    const Outcome outcome = Calculate(boy, girl, BuiltIn());
+    const Outcome outcome = Calculate(boy, girl, BuiltInPinYinTable());
     const long after = heap::Allocations();
     EXPECT_FALSE(std::holds_alternative<Nothing>(outcome));
     return after - before;
 }
 
 TEST(Allocations, OrdinaryNamesStayOffTheHeap) {
-    // The first calculation fills the code page and uppercase tables.
-    Calculate(u"张三", u"李四", BuiltIn());
+    // The built-in table is built once, on first use.
+    Calculate(u"张三", u"李四", BuiltInPinYinTable());
     struct Case {
         std::u16string boy;
         std::u16string girl;
@@ -32,8 +32,9 @@ TEST(Allocations, OrdinaryNamesStayOffTheHeap) {
         {u"TOM", u"MARY", 0},
         {u"Orpheus", u"Eurydice", 0},
         {u"张三", u"Mary", 0},  // the merge error
-        // Names too long for the stack go to the heap once.
-        {std::u16string(300, u'A'), std::u16string(300, u'B'), 1},
+        // Names too long for the stack go to the heap: once for the joined
+        // names, once for their digits.
+        {std::u16string(300, u'A'), std::u16string(300, u'B'), 2},
         {std::u16string(100, u'张'), u"李四", 1},
     };
     for (const auto& c : cases) {

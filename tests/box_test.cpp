@@ -1,4 +1,4 @@
-#include "calc/box.h"
+#include "box/box.h"
 
 #include <gtest/gtest.h>
 

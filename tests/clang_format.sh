@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Fails when a tracked C, C++ source or header differs from the repo's
-# .clang-format. Usage (from the source tree): tests/clang_format.sh CLANG_FORMAT
+# Fails when a C or C++ source or header of the tree differs from the repo's
+# .clang-format; with --fix, formats them in place instead. The files are
+# found without git, so a tree unpacked from a tarball is checked too.
+# Usage: tests/clang_format.sh [--fix] [CLANG_FORMAT]   (CLANG_FORMAT: clang-format)
 set -euo pipefail
 
-clang_format=${1:?usage: $0 CLANG_FORMAT}
-if ! files=$(git ls-files -- '*.cpp' '*.h' '*.c' 2>/dev/null); then
-    echo "clang_format.sh: $(pwd) is not a git checkout; nothing to check against" >&2
-    exit 1
+mode=(--dry-run --Werror)
+if [[ ${1:-} == --fix ]]; then
+    mode=(-i)
+    shift
 fi
-[[ -n $files ]] || { echo "clang_format.sh: no tracked sources found" >&2; exit 1; }
-# shellcheck disable=SC2086
-"$clang_format" --dry-run --Werror $files
-echo "clang_format.sh: $(wc -w <<<"$files") files formatted"
+clang_format=${1:-clang-format}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/tests/lib/source_tree.sh"
+
+if ! command -v "$clang_format" >/dev/null; then
+    echo "clang_format.sh: clang-format is not installed, so the format is not checked" \
+        "(bash scripts/deps.sh test installs it)" >&2
+    exit 77
+fi
+cd "$root"
+mapfile -t files < <(source_files . | grep -E '\.(cpp|h|c)$')
+[[ ${#files[@]} -gt 0 ]] || { echo "clang_format.sh: no C or C++ sources under $root" >&2; exit 1; }
+"$clang_format" "${mode[@]}" "${files[@]}"
+if [[ ${mode[0]} == -i ]]; then
+    echo "clang_format.sh: formatted ${#files[@]} files"
+else
+    echo "clang_format.sh: ${#files[@]} files formatted as .clang-format says"
+fi

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
-#include "support/built_in_table.h"
+#include "calc/pinyin.h"
 
 namespace yuanfen {
 namespace {
@@ -25,6 +26,21 @@ struct Pair {
     std::u16string letters;  // for outcomes that reach the fold
 };
 
+// The letter string a calculation folds, as its observer sees it; empty when
+// screening refused the names.
+struct LetterLog : Observer {
+    void ScriptRead(Script) override { folds = true; }
+    void Letter(char16_t letter) override { letters.push_back(letter); }
+    bool folds = false;
+    std::u16string letters;
+};
+
+std::u16string LettersOf(std::u16string_view boy, std::u16string_view girl) {
+    LetterLog log;
+    Calculate(boy, girl, BuiltInPinYinTable(), {}, &log);
+    return log.folds ? log.letters : u"";
+}
+
 void PrintTo(const Pair& pair, std::ostream* os) {
     *os << Trace(pair.boy) << " / " << Trace(pair.girl);
 }
@@ -32,16 +48,11 @@ void PrintTo(const Pair& pair, std::ostream* os) {
 class CalculatePair : public ::testing::TestWithParam<Pair> {};
 
 TEST_P(CalculatePair, EndsInItsOutcome) {
-    EXPECT_EQ(Calculate(GetParam().boy, GetParam().girl, BuiltIn()), GetParam().outcome);
+    EXPECT_EQ(Calculate(GetParam().boy, GetParam().girl, BuiltInPinYinTable()), GetParam().outcome);
 }
 
 TEST_P(CalculatePair, FoldsItsLetterString) {
-    const auto letters = LetterString(GetParam().boy, GetParam().girl, BuiltIn());
-    if (GetParam().letters.empty()) {
-        EXPECT_TRUE(std::holds_alternative<Outcome>(letters));
-    } else {
-        EXPECT_EQ(letters, (std::variant<std::u16string, Outcome>(GetParam().letters)));
-    }
+    EXPECT_EQ(LettersOf(GetParam().boy, GetParam().girl), GetParam().letters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,20 +97,20 @@ INSTANTIATE_TEST_SUITE_P(Screening, CalculatePair,
 
 TEST(Calculate, NoLettersOrNoNumberIsTheMergeError) {
     // Everything dropped by GetPinYin: no letters to fold.
-    EXPECT_EQ(Calculate(u"張", u"亍", BuiltIn()), Outcome(MergeError{}));
-    EXPECT_EQ(LetterString(u"張", u"亍", BuiltIn()), (std::variant<std::u16string, Outcome>(u"")));
+    EXPECT_EQ(Calculate(u"張", u"亍", BuiltInPinYinTable()), Outcome(MergeError{}));
     // a?? folds to 0 and -1, which reads as no number.
-    EXPECT_EQ(Calculate(u"啊?", u"?", BuiltIn()), Outcome(MergeError{}));
+    EXPECT_EQ(Calculate(u"啊?", u"?", BuiltInPinYinTable()), Outcome(MergeError{}));
 }
 
 TEST(Calculate, LongestLetterStringsFoldAndLongerOnesAreRefused) {
     const std::u16string half(16383, u'A');
-    EXPECT_TRUE(std::holds_alternative<Result>(Calculate(half, half, BuiltIn())));
-    EXPECT_EQ(Calculate(half, half + u"A", BuiltIn()), Outcome(MergeError{}));
+    EXPECT_TRUE(std::holds_alternative<Result>(Calculate(half, half, BuiltInPinYinTable())));
+    EXPECT_EQ(Calculate(half, half + u"A", BuiltInPinYinTable()), Outcome(MergeError{}));
     // Screening itself has no length limit: blanks are stripped before the fold.
-    EXPECT_EQ(Calculate(u"张" + std::u16string(70000, u' '), u"李四", BuiltIn()),
+    EXPECT_EQ(Calculate(u"张" + std::u16string(70000, u' '), u"李四", BuiltInPinYinTable()),
               Outcome(Result{69}));  // zhanglisi
-    EXPECT_EQ(Calculate(std::u16string(70000, u'z'), u"A", BuiltIn()), Outcome(MergeError{}));
+    EXPECT_EQ(Calculate(std::u16string(70000, u'z'), u"A", BuiltInPinYinTable()),
+              Outcome(MergeError{}));
 }
 
 TEST(Calculate, ASecondCalculationInsideAYieldRunsToItsEndFirst) {
@@ -108,10 +119,11 @@ TEST(Calculate, ASecondCalculationInsideAYieldRunsToItsEndFirst) {
     const Yield yield = [&] {
         if (nested) return true;
         nested = true;
-        finished.push_back(Calculate(u"Romeo", u"Juliet", BuiltIn(), [] { return true; }));
+        finished.push_back(
+            Calculate(u"Romeo", u"Juliet", BuiltInPinYinTable(), [] { return true; }));
         return true;
     };
-    finished.push_back(Calculate(u"张三", u"李四", BuiltIn(), yield));
+    finished.push_back(Calculate(u"张三", u"李四", BuiltInPinYinTable(), yield));
     EXPECT_EQ(finished, (std::vector<Outcome>{Result{94}, Result{9}}));
 }
 
@@ -127,7 +139,7 @@ TEST(Calculate, YieldsOnlyWhenItFolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Trace(c.boy) + " / " + Trace(c.girl));
         int yields = 0;
-        Calculate(c.boy, c.girl, BuiltIn(), [&] {
+        Calculate(c.boy, c.girl, BuiltInPinYinTable(), [&] {
             ++yields;
             return true;
         });
@@ -144,7 +156,7 @@ TEST(Calculate, ShowsNothingOnceTheYieldSaysStop) {
         SCOPED_TRACE(c.goOnFor);
         int yields = 0;
         const Outcome got =
-            Calculate(u"张三", u"李四", BuiltIn(), [&] { return yields++ < c.goOnFor; });
+            Calculate(u"张三", u"李四", BuiltInPinYinTable(), [&] { return yields++ < c.goOnFor; });
         // Answering false only at the fourteenth and last yield still stops it.
         EXPECT_EQ(got, Outcome(Nothing{}));
         EXPECT_EQ(yields, c.yields);
@@ -159,10 +171,136 @@ TEST(Calculate, LatinNamesNeverTouchTheTable) {
     EXPECT_EQ(Calculate(u"张三?", u"李四", absent), Outcome(Result{-10}));  // "?" alone: -1 0
 }
 
-TEST(Screen, TellsTheScriptOfAcceptedNames) {
-    EXPECT_EQ(Screen(u"TOM", u"mary"), (std::variant<Script, Outcome>(Script::Latin)));
-    EXPECT_EQ(Screen(u"张三", u"李四"), (std::variant<Script, Outcome>(Script::Chinese)));
-    EXPECT_EQ(Screen(u"?", u"？"), (std::variant<Script, Outcome>(Script::Chinese)));
+// Every step a calculation shows its observer, one line a step.
+struct StepLog : Observer {
+    void Screened(std::u16string_view boy, std::u16string_view girl) override {
+        Add("screened " + Trace(boy) + " / " + Trace(girl));
+    }
+    void ScriptRead(Script script) override {
+        Add(script == Script::Latin ? "script latin" : "script chinese");
+    }
+    void Letter(char16_t letter) override {
+        if (steps.empty() || steps.back().rfind("letters ", 0) != 0) steps.push_back("letters ");
+        steps.back() += Trace(std::u16string(1, letter));
+    }
+    void Digits(std::span<const std::int16_t> digits) override { Add("digits" + Numbers(digits)); }
+    void Pass(std::span<const std::int16_t> digits) override { Add("pass" + Numbers(digits)); }
+    void Pair(std::int16_t first, std::int16_t second) override {
+        Add("pair " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void Refused(Refusal reason) override {
+        constexpr const char* kNames[] = {"only boy latin",   "only girl latin", "boy not uniform",
+                                          "girl not uniform", "no letters",      "too long",
+                                          "pass failed",      "no number"};
+        Add(std::string("refused ") + kNames[static_cast<int>(reason)]);
+    }
+    void Ended(const Outcome& outcome) override {
+        if (const auto* result = std::get_if<Result>(&outcome)) {
+            Add("ended result " + std::to_string(result->index));
+        } else {
+            Add(std::holds_alternative<MergeError>(outcome) ? "ended merge error"
+                                                            : "ended nothing");
+        }
+    }
+
+    static std::string Numbers(std::span<const std::int16_t> numbers) {
+        std::string text;
+        for (const std::int16_t n : numbers) text += " " + std::to_string(n);
+        return text;
+    }
+    void Add(std::string step) { steps.push_back(std::move(step)); }
+    std::vector<std::string> steps;
+};
+
+struct Steps {
+    const char* name;
+    std::u16string boy;
+    std::u16string girl;
+    std::vector<std::string> steps;
+};
+
+void PrintTo(const Steps& steps, std::ostream* os) { *os << steps.name; }
+
+class CalculateSteps : public ::testing::TestWithParam<Steps> {};
+
+TEST_P(CalculateSteps, ShowItsObserverEveryStepInOrder) {
+    StepLog log;
+    const Outcome outcome =
+        Calculate(GetParam().boy, GetParam().girl, BuiltInPinYinTable(), {}, &log);
+    EXPECT_EQ(log.steps, GetParam().steps);
+    // Watching changes nothing.
+    EXPECT_EQ(outcome, Calculate(GetParam().boy, GetParam().girl, BuiltInPinYinTable()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Observed, CalculateSteps,
+    ::testing::Values(
+        Steps{
+            "TomMary",
+            u"Tom",
+            u"MARY",
+            {"screened Tom / MARY", "script latin", "letters TOMMARY", "digits 20 15 13 13 1 18 25",
+             "pass 5 6 9 5", "pass 1 4", "pair 1 4", "ended result 14"}},
+        Steps{"ZhangsanLisi",
+              u"张 三",
+              u"李四",
+              {"screened <24352><19977> / <26446><22235>", "script chinese", "letters zhangsanlisi",
+               "digits 26 8 1 14 7 19 1 14 12 9 19 9", "pass 4 5 6 5 1 8", "pass 9 1 9", "pass 0 9",
+               "pair 0 9", "ended result 9"}},
+        Steps{"OneLetter",
+              u"啊",
+              u"亍",
+              {"screened <21834> / <20109>", "script chinese", "letters a", "digits 1", "pair 1 0",
+               "ended result 10"}},
+        Steps{"NoNumber",
+              u"啊?",
+              u"?",
+              {"screened <21834>? / ?", "script chinese", "letters a??", "digits 1 -1 -1",
+               "pass 0 -1", "pair 0 -1", "refused no number", "ended merge error"}},
+        Steps{"NoLetters",
+              u"張",
+              u"亍亍",
+              {"screened <24373> / <20109><20109>", "script chinese", "digits",
+               "refused no letters", "ended merge error"}},
+        Steps{"Empty", u"!!", u"Mary", {"screened  / Mary", "ended nothing"}},
+        Steps{"OnlyBoyLatin",
+              u"Tom",
+              u"李四",
+              {"screened Tom / <26446><22235>", "refused only boy latin", "ended merge error"}},
+        Steps{"OnlyGirlLatin",
+              u"张三",
+              u"Mary",
+              {"screened <24352><19977> / Mary", "refused only girl latin", "ended merge error"}},
+        Steps{"BoyNotUniform",
+              u"John Smith",
+              u"Mary",
+              {"screened JohnSmith / Mary", "refused boy not uniform", "ended merge error"}},
+        Steps{"GirlNotUniform",
+              u"Tom",
+              u"Mary-Ann",
+              {"screened Tom / MaryAnn", "refused girl not uniform", "ended merge error"}},
+        Steps{"BothNotUniformBoyFirst",
+              u"Tom3",
+              u"Mary-Ann",
+              {"screened Tom / MaryAnn", "refused boy not uniform", "ended merge error"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Calculate, TellsWhyTooManyLettersAreRefused) {
+    struct Case {
+        std::size_t letters;
+        const char* refusal;
+    } cases[] = {{32767, "refused pass failed"},
+                 {32768, "refused pass failed"},
+                 {32769, "refused too long"},
+                 {40000, "refused too long"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        StepLog log;
+        const std::u16string boy(c.letters / 2, u'A');
+        const std::u16string girl(c.letters - c.letters / 2, u'B');
+        EXPECT_EQ(Calculate(boy, girl, BuiltInPinYinTable(), {}, &log), Outcome(MergeError{}));
+        EXPECT_EQ(log.steps.size() >= 2 ? log.steps[log.steps.size() - 2] : "", c.refusal);
+    }
 }
 
 }  // namespace

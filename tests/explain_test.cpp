@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "calc/pinyin.h"
 #include "cli/args.h"
-#include "support/built_in_table.h"
 
 namespace yuanfen::cli {
 namespace {
@@ -22,7 +22,8 @@ void PrintTo(const ExplainCase& c, std::ostream* os) { *os << c.name; }
 class ExplainPair : public ::testing::TestWithParam<ExplainCase> {};
 
 TEST_P(ExplainPair, ShowsEveryStep) {
-    EXPECT_EQ(ExplainText(Explain(GetParam().boy, GetParam().girl, BuiltIn())), GetParam().text);
+    EXPECT_EQ(ExplainText(Explain(GetParam().boy, GetParam().girl, BuiltInPinYinTable())),
+              GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "pass 1: 5 6 9 5\n"
                                   "pass 2: 1 4\n"
                                   "pair: 1 4\n"
-                                  "outcome: result 14 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                                  "outcome: result 14 有点距离, 没关系, 加油哈. 还可以努力追求.\n"
+                                  "box: 缘分测试 - 测试结果 (information)\n"
+                                  "text: 缘分指数: 14%\n"
+                                  "text:\n"
+                                  "text: 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
                       ExplainCase{"ZhangsanLisi", u"张三", u"李四",
                                   "boy: 张三\n"
                                   "girl: 李四\n"
@@ -49,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "pass 2: 9 1 9\n"
                                   "pass 3: 0 9\n"
                                   "pair: 0 9\n"
-                                  "outcome: result 9 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                                  "outcome: result 9 有点距离, 没关系, 加油哈. 还可以努力追求.\n"
+                                  "box: 缘分测试 - 测试结果 (information)\n"
+                                  "text: 缘分指数: 9%\n"
+                                  "text:\n"
+                                  "text: 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
                       ExplainCase{"AB", u"A", u"B",
                                   "boy: A\n"
                                   "girl: B\n"
@@ -58,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "letters: AB\n"
                                   "digits: 1 2\n"
                                   "pair: 1 2\n"
-                                  "outcome: result 12 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                                  "outcome: result 12 有点距离, 没关系, 加油哈. 还可以努力追求.\n"
+                                  "box: 缘分测试 - 测试结果 (information)\n"
+                                  "text: 缘分指数: 12%\n"
+                                  "text:\n"
+                                  "text: 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
                       ExplainCase{"ABCDE", u"abc", u"de",
                                   "boy: abc\n"
                                   "girl: de\n"
@@ -69,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "pass 1: 3 7 5\n"
                                   "pass 2: 0 5\n"
                                   "pair: 0 5\n"
-                                  "outcome: result 5 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                                  "outcome: result 5 有点距离, 没关系, 加油哈. 还可以努力追求.\n"
+                                  "box: 缘分测试 - 测试结果 (information)\n"
+                                  "text: 缘分指数: 5%\n"
+                                  "text:\n"
+                                  "text: 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
                       ExplainCase{"OneLetter", u"啊", u"亍",
                                   "boy: 啊\n"
                                   "girl: 亍\n"
@@ -78,12 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "letters: a\n"
                                   "digits: 1\n"
                                   "pair: 1 0\n"
-                                  "outcome: result 10 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
+                                  "outcome: result 10 有点距离, 没关系, 加油哈. 还可以努力追求.\n"
+                                  "box: 缘分测试 - 测试结果 (information)\n"
+                                  "text: 缘分指数: 10%\n"
+                                  "text:\n"
+                                  "text: 有点距离, 没关系, 加油哈. 还可以努力追求.\n"},
                       ExplainCase{"MixedName", u"John Smith", u"Mary",
                                   "boy: John Smith\n"
                                   "girl: Mary\n"
                                   "stripped: JohnSmith / Mary\n"
-                                  "outcome: merge-error\n"},
+                                  "refused: the boy's name \"John Smith\" mixes Latin letters "
+                                  "with other characters (a blank, a digit, a mark): a Latin name "
+                                  "must be letters only as typed, before anything is stripped\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"},
                       ExplainCase{"NoNumber", u"啊?", u"?",
                                   "boy: 啊?\n"
                                   "girl: ?\n"
@@ -93,13 +120,107 @@ INSTANTIATE_TEST_SUITE_P(
                                   "digits: 1 -1 -1\n"
                                   "pass 1: 0 -1\n"
                                   "pair: 0 -1\n"
-                                  "outcome: merge-error\n"},
+                                  "refused: the pair's digits are 0 and -1, which side by side "
+                                  "read 0-1, no number\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"},
                       ExplainCase{"Nothing", u"!!", u"Mary",
                                   "boy: !!\n"
                                   "girl: Mary\n"
                                   "stripped:  / Mary\n"
-                                  "outcome: none\n"}),
+                                  "outcome: none\n"
+                                  "box: none, nothing is shown\n"},
+                      ExplainCase{"OnlyGirlLatin", u"张三", u"Mary",
+                                  "boy: 张三\n"
+                                  "girl: Mary\n"
+                                  "stripped: 张三 / Mary\n"
+                                  "refused: the girl's name \"Mary\" has Latin letters and the "
+                                  "boy's \"张三\" none: both names must be in Latin letters, or "
+                                  "both not\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"},
+                      ExplainCase{"OnlyBoyLatin", u"Tom.", u"李四",
+                                  "boy: Tom.\n"
+                                  "girl: 李四\n"
+                                  "stripped: Tom / 李四\n"
+                                  "refused: the boy's name \"Tom.\" has Latin letters and the "
+                                  "girl's \"李四\" none: both names must be in Latin letters, or "
+                                  "both not\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"},
+                      ExplainCase{"GirlNotLettersOnly", u"Tom", u"Mary3",
+                                  "boy: Tom\n"
+                                  "girl: Mary3\n"
+                                  "stripped: Tom / Mary\n"
+                                  "refused: the girl's name \"Mary3\" mixes Latin letters with "
+                                  "other characters (a blank, a digit, a mark): a Latin name must "
+                                  "be letters only as typed, before anything is stripped\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"},
+                      ExplainCase{"NoLetters", u"張", u"亍",
+                                  "boy: 張\n"
+                                  "girl: 亍\n"
+                                  "stripped: 張 / 亍\n"
+                                  "script: chinese\n"
+                                  "letters:\n"
+                                  "digits:\n"
+                                  "refused: no letter is left to fold: no character of the names "
+                                  "has a syllable or a single-byte code\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"},
+                      // Control characters, bidi controls, the backslash and lone
+                      // surrogates are shown escaped: no name starts a line or
+                      // reaches the terminal as a command.
+                      ExplainCase{"Escaped", u"张\n三\x1b\u202e\\", u"\xD800李\r四\t",
+                                  "boy: 张\\n三\\x1b\\u202e\\\\\n"
+                                  "girl: \\ud800李\\r四\\t\n"
+                                  "stripped: 张\\n三\\x1b\\u202e / \\ud800李\\r四\\t\n"
+                                  "script: chinese\n"
+                                  "letters: zhang\\nsan\\x1b??li\\rsi\\t\n"
+                                  "digits: 26 8 1 14 7 -54 19 1 14 -37 -1 -1 12 9 -51 19 9 -55\n"
+                                  "pass 1: 4 5 -7 0 -3 -2 1 -2 -6\n"
+                                  "pass 2: 9 -7 -5 -1 -6\n"
+                                  "pass 3: 2 -6 -6\n"
+                                  "pass 4: -4 -6\n"
+                                  "pair: -4 -6\n"
+                                  "refused: the pair's digits are -4 and -6, which side by side "
+                                  "read -4-6, no number\n"
+                                  "outcome: merge-error\n"
+                                  "box: 出错啦... (warning)\n"
+                                  "text: 合并出错, 请检查输入是否正确.\n"
+                                  "text: 也许你应该全填中文名, 或者全填英文名.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExplainText, SaysWhyTooManyLettersAreRefused) {
+    struct Case {
+        std::size_t letters;
+        std::string line;
+    } cases[] = {
+        {32767,
+         "refused: 32767 letters are more than the fold's 16-bit counters can take (32766 "
+         "at most)\n"},
+        {32769,
+         "refused: 32769 letters are more than the fold's 16-bit counters can take (32766 "
+         "at most)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        const std::u16string boy(c.letters / 2, u'A');
+        const std::u16string girl(c.letters - boy.size(), u'B');
+        const std::string text = ExplainText(Explain(boy, girl, BuiltInPinYinTable()));
+        EXPECT_NE(text.find("\n" + c.line + "outcome: merge-error\n"), std::string::npos);
+    }
+}
 
 TEST(ExplainJson, HoldsTheSameStepsAsOneObject) {
     struct Case {
@@ -118,13 +239,21 @@ TEST(ExplainJson, HoldsTheSameStepsAsOneObject) {
          R"("index":12,"verdict":"有点距离, 没关系, 加油哈. 还可以努力追求."})"},
         {u"张三", u"Mary",
          R"({"boy":"张三","girl":"Mary","stripped":{"boy":"张三","girl":"Mary"},)"
-         R"("outcome":"merge-error"})"},
+         R"("refused":"only-girl-latin","outcome":"merge-error"})"},
+        {u"John Smith", u"Mary",
+         R"({"boy":"John Smith","girl":"Mary","stripped":{"boy":"JohnSmith","girl":"Mary"},)"
+         R"("refused":"boy-not-letters-only","outcome":"merge-error"})"},
+        // JSON escapes control characters itself.
+        {u"张\n", u"李",
+         R"({"boy":"张\n","girl":"李","stripped":{"boy":"张\n","girl":"李"},"script":"chinese",)"
+         R"("letters":"zhang\nli","digits":[26,8,1,14,7,-54,12,9],"passes":[[4,5,-7,1],[9,-6]],)"
+         R"("pair":[9,-6],"refused":"no-number","outcome":"merge-error"})"},
         {u"!!", u"Mary",
          R"({"boy":"!!","girl":"Mary","stripped":{"boy":"","girl":"Mary"},"outcome":"none"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(ExplainJson(Explain(c.boy, c.girl, BuiltIn())).dump(), c.json);
+        EXPECT_EQ(ExplainJson(Explain(c.boy, c.girl, BuiltInPinYinTable())).dump(), c.json);
     }
 }
 

@@ -4,14 +4,32 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace yuanfen {
 namespace {
 
+// A digit list of values, with room for the pad a pass may add.
+struct List {
+    explicit List(std::vector<std::int16_t> values) : room(std::move(values)), list(Grow(room)) {}
+
+    static DigitList Grow(std::vector<std::int16_t>& room) {
+        const std::size_t n = room.size();
+        room.push_back(-999);  // never read: the pad overwrites it
+        return DigitList(room, n);
+    }
+    std::vector<std::int16_t> values() const {
+        return {list.values().begin(), list.values().end()};
+    }
+
+    std::vector<std::int16_t> room;
+    DigitList list;
+};
+
 TEST(ReducePairs, FoldsNeighboursModuloTenAndReturnsTheNewUpperBound) {
     struct Case {
-        DigitList in;
-        DigitList out;
+        std::vector<std::int16_t> in;
+        std::vector<std::int16_t> out;
         std::int16_t upper;
         int yields;  // one a pair
     } cases[] = {
@@ -33,51 +51,70 @@ TEST(ReducePairs, FoldsNeighboursModuloTenAndReturnsTheNewUpperBound) {
     for (auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.in));
         int yields = 0;
-        DigitList list = c.in;
-        EXPECT_EQ(ReducePairs(list,
+        List list(c.in);
+        EXPECT_EQ(ReducePairs(list.list,
                               [&] {
                                   ++yields;
                                   return true;
                               }),
                   c.upper);
-        EXPECT_EQ(list, c.out);
+        EXPECT_EQ(list.values(), c.out);
         EXPECT_EQ(yields, c.yields);
     }
 }
 
 TEST(ReducePairs, FailsInsteadOfOverflowing) {
-    DigitList sums = {32000, 32000, 1, 1};
-    EXPECT_EQ(ReducePairs(sums, {}), -1);
+    List sums({32000, 32000, 1, 1});
+    EXPECT_EQ(ReducePairs(sums.list, {}), kPassFailed);
 
-    DigitList empty;
-    EXPECT_EQ(ReducePairs(empty, {}), -1);
+    List empty({});
+    EXPECT_EQ(ReducePairs(empty.list, {}), kPassFailed);
 
     // 32767 entries: the pad makes the upper bound 32767 and the pair index
     // 2 * 16384 no longer fits in 16 bits.
-    DigitList longest(32767, 1);
-    EXPECT_EQ(ReducePairs(longest, {}), -1);
+    List longest(std::vector<std::int16_t>(32767, 1));
+    EXPECT_EQ(ReducePairs(longest.list, {}), kPassFailed);
 
-    DigitList fits(32766, 1);
-    EXPECT_EQ(ReducePairs(fits, {}), 16382);
-    EXPECT_EQ(fits.size(), 16383u);
-    EXPECT_EQ(fits.front(), 2);
+    List fits(std::vector<std::int16_t>(32766, 1));
+    EXPECT_EQ(ReducePairs(fits.list, {}), 16382);
+    EXPECT_EQ(fits.list.size(), 16383u);
+    EXPECT_EQ(fits.values().front(), 2);
+}
+
+TEST(ReducePairs, FailsWhenThereIsNoRoomForThePad) {
+    std::vector<std::int16_t> room = {1, 2, 3};
+    DigitList full(room, 3);
+    EXPECT_EQ(ReducePairs(full, {}), kPassFailed);
 }
 
 TEST(ReducePairs, TurnsAThrowingYieldIntoFailure) {
-    DigitList list = {1, 2, 3, 4};
-    EXPECT_EQ(ReducePairs(list, []() -> bool { throw std::runtime_error("closed"); }), -1);
+    List list({1, 2, 3, 4});
+    EXPECT_EQ(ReducePairs(list.list, []() -> bool { throw std::runtime_error("closed"); }),
+              kPassFailed);
 }
 
-TEST(ReducePairs, StopsWhenTheYieldSaysSo) {
-    DigitList list = {1, 2, 3, 4, 5, 6};
+TEST(ReducePairs, AnswersNothingWhenTheYieldSaysStop) {
+    List list({1, 2, 3, 4, 5, 6});
     int yields = 0;
-    EXPECT_EQ(ReducePairs(list,
+    EXPECT_EQ(ReducePairs(list.list,
                           [&] {
                               ++yields;
                               return yields < 2;
                           }),
-              -2);
+              std::nullopt);
     EXPECT_EQ(yields, 2);
+}
+
+TEST(DigitList, GrowsWithinItsRoomOnly) {
+    std::vector<std::int16_t> room(3, 7);
+    DigitList list(room);
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_TRUE(list.push_back(1));
+    EXPECT_TRUE(list.resize(3));
+    EXPECT_FALSE(list.push_back(2));
+    EXPECT_FALSE(list.resize(4));
+    EXPECT_EQ(std::vector<std::int16_t>(list.values().begin(), list.values().end()),
+              (std::vector<std::int16_t>{1, 0, 0}));
 }
 
 }  // namespace

@@ -12,6 +12,30 @@ namespace {
 
 std::string Trace(std::u16string_view s) { return std::string(s.begin(), s.end()); }
 
+// The values of a letter string of ASCII letters and "?", worked out here
+// from the alphabet rather than by the code under test.
+std::vector<std::int16_t> ValuesOf(std::u16string_view letters) {
+    std::vector<std::int16_t> values;
+    for (const char16_t c : letters) {
+        if (c == u'?') {
+            values.push_back(-1);
+        } else {
+            const char16_t upper = c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+            values.push_back(static_cast<std::int16_t>(upper - u'A' + 1));
+        }
+    }
+    return values;
+}
+
+// Folds values in a list with room for them and the pad.
+Outcome Fold(std::vector<std::int16_t> values, const Yield& yield = {},
+             Observer* observer = nullptr) {
+    const std::size_t n = values.size();
+    values.resize(std::max<std::size_t>(n + 1, 2));
+    DigitList list(values, n);
+    return FoldIndex(list, yield, observer);
+}
+
 Yield Counter(int& yields) {
     return [&yields] {
         ++yields;
@@ -24,9 +48,9 @@ TEST(CharValue, IsTheUppercasedCodeMinus64) {
         char16_t letter;
         std::int16_t value;
     } cases[] = {
-        {u'A', 1},       {u'a', 1}, {u'Z', 26},   {u'z', 26}, {u'M', 13},
-        {u'?', -1},      {u'@', 0}, {u'\t', -55}, {u'€', 64}, {u'é', -1},  // É has no code: "?"
-        {u'啊', -20383},
+        {u'A', 1},       {u'a', 1},       {u'Z', 26}, {u'z', 26}, {u'M', 13}, {u'?', -1},
+        {u'@', 0},       {u'\t', -55},    {u'€', 64}, {u'é', -1},  // É has no code: "?"
+        {u'啊', -20383}, {u'丂', -32512},                          // the lowest code, 81 40
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.letter));
@@ -34,7 +58,7 @@ TEST(CharValue, IsTheUppercasedCodeMinus64) {
     }
 }
 
-TEST(ComputeIndex, FoldsLetterStringsToTheirIndex) {
+TEST(FoldIndex, FoldsLetterStringsToTheirIndex) {
     struct Case {
         std::u16string letters;
         std::int16_t index;
@@ -59,19 +83,19 @@ TEST(ComputeIndex, FoldsLetterStringsToTheirIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Trace(c.letters));
         int yields = 0;
-        EXPECT_EQ(ComputeIndex(c.letters, Counter(yields)), Outcome(Result{c.index}));
+        EXPECT_EQ(Fold(ValuesOf(c.letters), Counter(yields)), Outcome(Result{c.index}));
         EXPECT_EQ(yields, c.yields);
     }
 }
 
-TEST(ComputeIndex, HasNoIndexWhereTheFoldGivesNoNumber) {
-    EXPECT_EQ(ComputeIndex(u"", {}), Outcome(MergeError{}));
-    EXPECT_EQ(ComputeIndex(u"a??", {}), Outcome(MergeError{}));  // second digit -1: "0-1"
-    EXPECT_EQ(ComputeIndex(u"A?", {}), Outcome(MergeError{}));
+TEST(FoldIndex, HasNoIndexWhereTheFoldGivesNoNumber) {
+    EXPECT_EQ(Fold({}), Outcome(MergeError{}));
+    EXPECT_EQ(Fold(ValuesOf(u"a??")), Outcome(MergeError{}));  // second digit -1: "0-1"
+    EXPECT_EQ(Fold(ValuesOf(u"A?")), Outcome(MergeError{}));
 }
 
-TEST(ComputeIndex, FoldsUpTo32766LettersAndNoMore) {
-    const auto at = [](std::size_t n) { return ComputeIndex(std::u16string(n, u'A'), {}); };
+TEST(FoldIndex, FoldsUpTo32766LettersAndNoMore) {
+    const auto at = [](std::size_t n) { return Fold(std::vector<std::int16_t>(n, 1)); };
     EXPECT_TRUE(std::holds_alternative<Result>(at(32765)));
     EXPECT_TRUE(std::holds_alternative<Result>(at(32766)));
     EXPECT_EQ(at(32767), Outcome(MergeError{}));
@@ -79,17 +103,17 @@ TEST(ComputeIndex, FoldsUpTo32766LettersAndNoMore) {
     EXPECT_EQ(at(40000), Outcome(MergeError{}));
 }
 
-TEST(ComputeIndex, YieldsBeforeEveryPassAndEveryPair) {
+TEST(FoldIndex, YieldsBeforeEveryPassAndEveryPair) {
     // 32766 letters: 14 passes; the upper bounds before them, padded to odd,
     // are 32765, 16383, 8191, ... 3, so 16383 + 8192 + ... + 2 pairs.
     int yields = 0;
-    const Outcome got = ComputeIndex(std::u16string(32766, u'Q'), Counter(yields));
+    const Outcome got = Fold(std::vector<std::int16_t>(32766, 17), Counter(yields));
     EXPECT_TRUE(std::holds_alternative<Result>(got));
     EXPECT_EQ(yields,
               14 + 16383 + 8192 + 4096 + 2048 + 1024 + 512 + 256 + 128 + 64 + 32 + 16 + 8 + 4 + 2);
 }
 
-TEST(ComputeIndex, EndsWithNothingWhenTheYieldSaysStop) {
+TEST(FoldIndex, EndsWithNothingWhenTheYieldSaysStop) {
     struct Case {
         int goOnFor;  // yields answered with true before the first false
         int yields;
@@ -97,13 +121,13 @@ TEST(ComputeIndex, EndsWithNothingWhenTheYieldSaysStop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goOnFor);
         int yields = 0;
-        const Outcome got = ComputeIndex(u"zhangsanlisi", [&] { return yields++ < c.goOnFor; });
+        const Outcome got = Fold(ValuesOf(u"zhangsanlisi"), [&] { return yields++ < c.goOnFor; });
         EXPECT_EQ(got, Outcome(Nothing{}));
         EXPECT_EQ(yields, c.yields);
     }
 }
 
-TEST(ComputeIndex, TurnsAThrowingYieldIntoTheMergeError) {
+TEST(FoldIndex, TurnsAThrowingYieldIntoTheMergeError) {
     struct Case {
         int throwAt;  // the yield that throws, counted from 1
         int yields;
@@ -111,7 +135,7 @@ TEST(ComputeIndex, TurnsAThrowingYieldIntoTheMergeError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.throwAt);
         int yields = 0;
-        const Outcome got = ComputeIndex(u"zhangsanlisi", [&]() -> bool {
+        const Outcome got = Fold(ValuesOf(u"zhangsanlisi"), [&]() -> bool {
             if (++yields == c.throwAt) throw std::runtime_error("closed");
             return true;
         });
@@ -120,29 +144,54 @@ TEST(ComputeIndex, TurnsAThrowingYieldIntoTheMergeError) {
     }
 }
 
+// What the fold shows its observer, one line a step.
+struct FoldLog : Observer {
+    void Pass(std::span<const std::int16_t> digits) override {
+        std::string line = "pass";
+        for (const std::int16_t d : digits) line += " " + std::to_string(d);
+        seen.push_back(line);
+    }
+    void Pair(std::int16_t first, std::int16_t second) override {
+        seen.push_back("pair " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void Refused(Refusal reason) override {
+        seen.push_back("refused " + std::to_string(static_cast<int>(reason)));
+    }
+    std::vector<std::string> seen;
+};
+
 TEST(FoldIndex, ShowsItsObserverEveryPassAndTheFinalPair) {
-    using Seen = std::vector<std::pair<FoldStage, std::vector<std::int16_t>>>;
     struct Case {
         std::u16string letters;
-        Seen seen;
+        std::vector<std::string> seen;
     } cases[] = {
-        {u"zhangsanlisi",
-         {{FoldStage::Pass, {4, 5, 6, 5, 1, 8}},
-          {FoldStage::Pass, {9, 1, 9}},
-          {FoldStage::Pass, {0, 9}},
-          {FoldStage::Pair, {0, 9}}}},
-        {u"A", {{FoldStage::Pair, {1, 0}}}},
-        {u"JT", {{FoldStage::Pair, {10, 20}}}},
-        {u"ABCDE",
-         {{FoldStage::Pass, {3, 7, 5}}, {FoldStage::Pass, {0, 5}}, {FoldStage::Pair, {0, 5}}}},
+        {u"zhangsanlisi", {"pass 4 5 6 5 1 8", "pass 9 1 9", "pass 0 9", "pair 0 9"}},
+        {u"A", {"pair 1 0"}},
+        {u"JT", {"pair 10 20"}},
+        {u"ABCDE", {"pass 3 7 5", "pass 0 5", "pair 0 5"}},
+        {u"a??", {"pass 0 -1", "pair 0 -1", "refused " + std::to_string(int(Refusal::NoNumber))}},
+        {u"", {"refused " + std::to_string(int(Refusal::NoLetters))}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Trace(c.letters));
-        Seen seen;
-        ComputeIndex(c.letters, {}, [&](FoldStage stage, std::span<const std::int16_t> digits) {
-            seen.emplace_back(stage, std::vector<std::int16_t>(digits.begin(), digits.end()));
-        });
-        EXPECT_EQ(seen, c.seen);
+        FoldLog log;
+        Fold(ValuesOf(c.letters), {}, &log);
+        EXPECT_EQ(log.seen, c.seen);
+    }
+}
+
+TEST(FoldIndex, TellsWhyALongListIsRefused) {
+    struct Case {
+        std::size_t n;
+        Refusal reason;
+    } cases[] = {
+        {32767, Refusal::PassFailed}, {32768, Refusal::PassFailed}, {32769, Refusal::TooLong}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        FoldLog log;
+        EXPECT_EQ(Fold(std::vector<std::int16_t>(c.n, 1), {}, &log), Outcome(MergeError{}));
+        EXPECT_EQ(log.seen, std::vector<std::string>{"refused " +
+                                                     std::to_string(static_cast<int>(c.reason))});
     }
 }
 

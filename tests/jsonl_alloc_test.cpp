@@ -11,7 +11,6 @@
 
 #include "calc/pinyin.h"
 #include "cli/jsonl.h"
-#include "support/built_in_table.h"
 #include "support/counting_new.h"
 
 namespace yuanfen::cli {
@@ -37,7 +36,7 @@ const Line kGoodLines[] = {
 };
 
 TEST(JsonlAllocations, NoneForAGoodLineOnceWarm) {
-    LineHandler handler(BuiltIn());
+    LineHandler handler(BuiltInPinYinTable());
     std::vector<simdjson::padded_string> padded;
     for (const auto& line : kGoodLines) padded.emplace_back(line.json);
     std::size_t number = 1;
@@ -65,7 +64,7 @@ long RunAllocations(int repeated) {
     EXPECT_EQ(::write(in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     ::lseek(in, 0, SEEK_SET);
     const long before = heap::Allocations();
-    const JsonlEnd end = RunJsonl(in, out, BuiltIn());
+    const JsonlEnd end = RunJsonl(in, out, BuiltInPinYinTable());
     const long after = heap::Allocations();
     EXPECT_TRUE(end.allGood);
     EXPECT_TRUE(end.failures.empty());

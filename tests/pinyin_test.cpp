@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "support/built_in_table.h"
-
 namespace yuanfen {
 namespace {
+
+// The pinyin of text, letter by letter as GetPinYin passes it on.
+std::u16string PinYinOf(std::u16string_view text, const PinYinTable& table) {
+    std::u16string pinyin;
+    GetPinYin(text, table, [&pinyin](char16_t letter) { pinyin.push_back(letter); });
+    return pinyin;
+}
 
 // One row of tests/data/syllable_bounds.tsv.
 struct BoundRow {
@@ -61,7 +66,7 @@ TEST_P(SyllableBound, GetsItsSyllable) {
     const std::u16string character = Utf16(row.character);
     ASSERT_EQ(character.size(), 1u);
     EXPECT_EQ(CharCode(character[0]), std::stoi(row.code));
-    EXPECT_EQ(GetPinYin(character, BuiltIn()),
+    EXPECT_EQ(PinYinOf(character, BuiltInPinYinTable()),
               std::u16string(row.syllable.begin(), row.syllable.end()));
 }
 
@@ -110,13 +115,13 @@ TEST(GetPinYin, ConvertsDropsAndPassesThroughCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.out.begin(), c.out.end()));
-        EXPECT_EQ(GetPinYin(c.in, BuiltIn()), c.out);
+        EXPECT_EQ(PinYinOf(c.in, BuiltInPinYinTable()), c.out);
     }
 }
 
 TEST(PinYinTable, KeepsInsertionOrderAndFindsByKey) {
-    const PinYinTable& table = BuiltIn();
-    EXPECT_EQ(table.size(), 396u);
+    const PinYinTable& table = BuiltInPinYinTable();
+    EXPECT_EQ(table.entries().size(), 396u);
     EXPECT_TRUE(table.complete());
     EXPECT_EQ(table.entries().front().syllable, "a");
     EXPECT_EQ(table.entries()[1].syllable, "ai");
@@ -142,18 +147,18 @@ TEST(PinYinTable, LooksCodesUpOverTheWholeRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(BuiltIn().Lookup(c.code), c.syllable);
+        EXPECT_EQ(BuiltInPinYinTable().Lookup(c.code), c.syllable);
     }
 }
 
 TEST(PinYinTable, AddsNothingPastItsSource) {
-    PinYinTable table = BuiltIn();
+    PinYinTable table = BuiltInPinYinTable();
     EXPECT_FALSE(table.AddNext());
-    EXPECT_EQ(table.size(), 396u);
+    EXPECT_EQ(table.entries().size(), 396u);
 
     PinYinTable absent;
     EXPECT_FALSE(absent.AddNext());
-    EXPECT_TRUE(absent.empty());
+    EXPECT_TRUE(absent.entries().empty());
     EXPECT_FALSE(absent.complete());
     EXPECT_EQ(absent.Lookup(-20319), "");
 }
@@ -169,9 +174,9 @@ TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);
-        PinYinTable table = BuiltIn();
+        PinYinTable table = BuiltInPinYinTable();
         EXPECT_FALSE(InitPinYinTable(table, c.entries));
-        EXPECT_EQ(table.size(), c.kept);
+        EXPECT_EQ(table.entries().size(), c.kept);
         EXPECT_FALSE(table.complete());
         // The old table's entries went with it.
         EXPECT_EQ(table.Find("zuo"), std::nullopt);
@@ -182,7 +187,7 @@ TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
 TEST(InitPinYinTable, BuildsTheWholeTable) {
     PinYinTable table;
     EXPECT_TRUE(InitPinYinTable(table));
-    EXPECT_EQ(table.size(), 396u);
+    EXPECT_EQ(table.entries().size(), 396u);
     EXPECT_TRUE(table.complete());
 }
 
@@ -191,10 +196,10 @@ TEST(GetPinYin, AFailedTableDropsWhatItCannotTell) {
     const std::vector<Syllable> entries = {{"a", -20319}, {"ai", -20317}, {"ai", -20304}};
     PinYinTable partial;
     EXPECT_FALSE(InitPinYinTable(partial, entries));
-    EXPECT_EQ(GetPinYin(u"啊张?", partial), u"a?");
+    EXPECT_EQ(PinYinOf(u"啊张?", partial), u"a?");
 
     const PinYinTable absent;
-    EXPECT_EQ(GetPinYin(u"张三?A", absent), u"?A");
+    EXPECT_EQ(PinYinOf(u"张三?A", absent), u"?A");
 }
 
 }  // namespace

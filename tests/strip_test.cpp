@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,17 @@ constexpr char16_t kMembers[] = {
     0x007E,
 };
 
+// The text without its strip characters.
+std::u16string Stripped(std::u16string_view text) {
+    std::u16string out;
+    StripSymbols(text, std::back_inserter(out));
+    return out;
+}
+
 TEST(StripSet, HoldsTheNinetyOneMembersInTheirOrder) {
     ASSERT_EQ(std::size(kMembers), 91u);
-    EXPECT_EQ(StripSet(), std::u16string_view(kMembers, std::size(kMembers)));
-    EXPECT_EQ(StripSet(),
+    EXPECT_EQ(strip::kStripSet, std::u16string_view(kMembers, std::size(kMembers)));
+    EXPECT_EQ(strip::kStripSet,
               std::u16string_view(
                   u"～！·＃￥％……—＊（）——＋｜、＝－０９８７６５４３２１｀｛｝［］：“；‘’”"
                   u"《》，。＜＞．／＼ 0123456789!\"#$%&'()*+,-./:;<=>@[\\]^_`{|}~"));
@@ -119,9 +127,8 @@ class StripMember : public ::testing::TestWithParam<char16_t> {};
 TEST_P(StripMember, IsStripped) {
     const char16_t c = GetParam();
     EXPECT_TRUE(IsStripSymbol(c));
-    std::u16string text = {u'张', c, u'三', c};
-    EXPECT_EQ(StripSymbols(text), u"张三");
-    EXPECT_TRUE(HoldsOnlySymbols(std::u16string(2, c)));
+    EXPECT_EQ(Stripped(std::u16string{u'张', c, u'三', c}), u"张三");
+    EXPECT_EQ(Stripped(std::u16string(2, c)), u"");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMembers, StripMember, ::testing::ValuesIn(kMembers),
@@ -135,9 +142,8 @@ class NotAStripMember : public ::testing::TestWithParam<char16_t> {};
 TEST_P(NotAStripMember, Stays) {
     const char16_t c = GetParam();
     EXPECT_FALSE(IsStripSymbol(c));
-    std::u16string text = {u'张', c};
-    EXPECT_EQ(StripSymbols(text), (std::u16string{u'张', c}));
-    EXPECT_FALSE(HoldsOnlySymbols(std::u16string(1, c)));
+    EXPECT_EQ(Stripped(std::u16string{u'张', c}), (std::u16string{u'张', c}));
+    EXPECT_EQ(Stripped(std::u16string(1, c)), std::u16string(1, c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, NotAStripMember,
@@ -150,42 +156,40 @@ INSTANTIATE_TEST_SUITE_P(Listed, NotAStripMember,
                              return "U" + std::to_string(static_cast<int>(info.param));
                          });
 
-TEST(StripSymbols, RemovesEveryOccurrenceInPlaceAndReturnsTheSameText) {
+TEST(StripSymbols, RemovesEveryOccurrenceAndKeepsTheRestInOrder) {
     struct Case {
         std::u16string in;
         std::u16string out;
     } cases[] = {
         {u"", u""},
         {u"!!", u""},
+        {u" 1 2 ", u""},
+        {u"１２３", u""},
+        {u"《》", u""},
         {u"张 三", u"张三"},
         {u"张三3", u"张三"},
+        {u" 张 ", u"张"},
         {u"John Smith", u"JohnSmith"},
+        {u"a!", u"a"},
         {u"《李四》……——", u"李四"},
+        {u"?", u"?"},
+        {u"！？", u"？"},
         {u"a?b？c", u"a?b？c"},
+        {u"\u3000", u"\u3000"},
         {u"\u3000张\t", u"\u3000张\t"},
         {u"０１２３４５６７８９0123456789", u""},
     };
-    for (auto& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.in.size());
-        std::u16string text = c.in;
-        std::u16string& returned = StripSymbols(text);
-        EXPECT_EQ(&returned, &text);
-        EXPECT_EQ(text, c.out);
+        EXPECT_EQ(Stripped(c.in), c.out);
     }
 }
 
-TEST(HoldsOnlySymbols, IsTrueWhenStrippingLeavesNothing) {
-    struct Case {
-        std::u16string text;
-        bool only;
-    } cases[] = {
-        {u"", true},   {u"!!", true},    {u" 1 2 ", true}, {u"１２３", true},  {u"《》", true},
-        {u"?", false}, {u"！？", false}, {u"a!", false},   {u"\u3000", false}, {u" 张 ", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.size());
-        EXPECT_EQ(HoldsOnlySymbols(c.text), c.only);
-    }
+TEST(StripSymbols, WritesWhereItIsToldAndReturnsTheEnd) {
+    char16_t room[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+    char16_t* const end = StripSymbols(u"《张 三》", room);
+    EXPECT_EQ(end, room + 2);
+    EXPECT_EQ(std::u16string_view(room, 3), u"张三x");
 }
 
 }  // namespace

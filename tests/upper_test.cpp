@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace yuanfen {
 namespace {
 
@@ -23,17 +21,6 @@ TEST(ToUpper, MapsOneCodeUnitToOne) {
         SCOPED_TRACE(static_cast<int>(c.in));
         EXPECT_EQ(ToUpper(c.in), c.out);
     }
-}
-
-TEST(Uppercase, ChangesTheTextInPlaceAndKeepsItsLength) {
-    std::u16string text = u"tom 张三 éß\u0131";
-    std::u16string& returned = Uppercase(text);
-    EXPECT_EQ(&returned, &text);
-    EXPECT_EQ(text, u"TOM 张三 ÉßI");
-
-    std::u16string all;
-    for (char32_t c = 0; c <= 0xFFFF; ++c) all.push_back(static_cast<char16_t>(c));
-    EXPECT_EQ(Uppercase(all).size(), 0x10000u);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "calc/box.h"
-#include "calc/texts.h"
+#include "box/box.h"
+#include "box/texts.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
 #include "window/fmain.h"

@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-#include "calc/box.h"
+#include "box/box.h"
 
 class QMessageBox;
 class QWidget;

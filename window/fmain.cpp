@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "box/texts.h"
 #include "calc/command.h"
-#include "calc/texts.h"
 #include "window/accessibility.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"

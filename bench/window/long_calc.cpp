@@ -40,10 +40,7 @@ int main(int argc, char** argv) {
     window.txtBoyName()->setText(name);
     window.txtGirlName()->setText(name);
 
-    yuanfen::PinYinTable table;
-    yuanfen::InitPinYinTable(table);
-    // Once untimed, so the code page table built on first use is not counted.
-    (void)yuanfen::Calculate(u"啊", u"啊", table);
+    const yuanfen::PinYinTable& table = yuanfen::BuiltInPinYinTable();
     QElapsedTimer clock;
     clock.start();
     const auto bare = yuanfen::Calculate(name.toStdU16String(), name.toStdU16String(), table);

@@ -11,14 +11,15 @@ suite() {
     rm -f "$junit"
     printf '==> Running the %s suite (%s)\n' "$name" "$dir"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$junit" >"$log" 2>&1 || status=$?
-    if [[ -f $junit ]]; then count_junit "$junit"; fi
-    grep -E 'tests passed|tests failed out of|No tests were found' "$log" | sed 's/^/    /'
-    if [[ $status -eq 0 && -f $junit ]] && ! grep -q 'No tests were found' "$log"; then
+    if [[ -f $junit ]]; then count_junit "$junit" "$name"; fi
+    # Anchored: a test's own output may quote another ctest run.
+    grep -E '^([0-9]+% tests passed|No tests were found)' "$log" | sed 's/^/    /'
+    if [[ $status -eq 0 && -f $junit ]] && ! grep -q '^No tests were found' "$log"; then
         printf '    done in %s\n' "$(elapsed "$start")"
         return 0
     fi
     # A run that found no tests or wrote no report failed, whatever it counted.
-    if [[ ! -f $junit ]] || grep -q 'No tests were found' "$log"; then count_failed_step; fi
+    if [[ ! -f $junit ]] || grep -q '^No tests were found' "$log"; then count_failed_step; fi
     sed -n '/The following tests FAILED/,$p' "$log" | sed 's/^/    /' >&2
     stage_failed "the $name suite" "$log" \
         "read the failing tests' output in $log, fix them, and run scripts/test.sh again." "$status" "$start"

@@ -144,16 +144,17 @@ gzip_without_stamp() {
     [[ $mtime == 00000000 ]] || { echo "  $1 carries a time stamp" >&2; return 1; }
 }
 
-# The page as man shows it, 80 columns wide; piped, man leaves out bold and underline.
+# The page as man shows it in a UTF-8 locale, 80 columns wide, whatever the
+# caller's locale; piped, man leaves out bold and underline.
 rendered() {
-    MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null
 }
 
 # Renders the page; fails on any warning of groff or man.
 man_renders() {
     have man || return 1
     local warnings status=0
-    warnings=$(man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null) || status=$?
+    warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null) || status=$?
     [[ -z "$warnings" ]] || printf '%s\n' "$warnings" | sed 's/^/  /'
     [[ $status -eq 0 && -z "$warnings" ]]
 }
@@ -167,6 +168,21 @@ page_mentions() {
         grep -qF -- "$line" <<<"$text" || { echo "  $(basename "$page") lacks: $line" >&2; ok=1; }
     done <<<"$2"
     return $ok
+}
+
+# Both pages show 张三 and 李四 in their examples; a tool that ran in the C
+# locale leaves a run of "?" where each character was.
+page_shows_chinese() {
+    local text name marks status=0
+    text=$(rendered "$1")
+    name=$(basename "$1")
+    grep -qF 张三 <<<"$text" || { echo "  $name lacks 张三" >&2; status=1; }
+    grep -qF 李四 <<<"$text" || { echo "  $name lacks 李四" >&2; status=1; }
+    if marks=$(grep -F '??' <<<"$text"); then
+        printf '  %s shows "?" for characters:\n%s\n' "$name" "$marks" >&2
+        status=1
+    fi
+    return $status
 }
 
 # Every option that yuanfen-cli --help lists is in its manual page.
@@ -219,6 +235,7 @@ for page in yuanfen yuanfen-cli; do
     check "$page.1.gz is gzipped with no name or time stamp" \
         gzip_without_stamp "$prefix/$man_rel/$page.1.gz"
     check "man renders $page.1.gz with no warning" man_renders "$prefix/$man_rel/$page.1.gz"
+    check "$page.1.gz shows 张三 and 李四, not \"?\"" page_shows_chinese "$prefix/$man_rel/$page.1.gz"
 done
 check "yuanfen.1 names the program, the companion and the input method setting" \
     page_mentions "$prefix/$man_rel/yuanfen.1.gz" "yuanfen - playful fate index from a boy's and a girl's name

@@ -3,24 +3,105 @@
 // indexes fails its pass instead of folding wrongly.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory_resource>
-#include <vector>
+#include <optional>
+#include <span>
+#include <utility>
 
 #include "calc/yield.h"
 
 namespace yuanfen {
 
-// A polymorphic allocator lets a calculation keep an ordinary list on its stack.
-using DigitList = std::pmr::vector<std::int16_t>;
+// The digit list of one calculation, over room its maker sized for every value
+// it will hold and the one pad a pass may add, so that folding never allocates.
+class DigitList {
+  public:
+    // The list of the first size values of room.
+    explicit DigitList(std::span<std::int16_t> room, std::size_t size = 0)
+        : room_(room), size_(size <= room.size() ? size : room.size()) {}
+
+    std::span<std::int16_t> values() const { return room_.first(size_); }
+    std::size_t size() const { return size_; }
+
+    // Appends value; false when the room is full.
+    bool push_back(std::int16_t value) {
+        if (size_ == room_.size()) return false;
+        room_[size_++] = value;
+        return true;
+    }
+
+    // Keeps the first n values, or pads with 0 up to n; false when n passes the room.
+    bool resize(std::size_t n) {
+        if (n > room_.size()) return false;
+        for (std::size_t i = size_; i < n; ++i) room_[i] = 0;
+        size_ = n;
+        return true;
+    }
+
+  private:
+    std::span<std::int16_t> room_;
+    std::size_t size_ = 0;
+};
 
 // What ReducePairs returns when the pass failed.
 inline constexpr std::int16_t kPassFailed = -1;
-// What ReducePairs returns when the yield said stop.
-inline constexpr std::int16_t kPassStopped = -2;
+
+namespace fold {
+
+// Remainders modulo 10 of the sums a calculation meets, -256 to 255: a load
+// costs less than the division, and the remainder keeps the dividend's sign.
+inline constexpr auto kRemainders = [] {
+    std::array<std::int8_t, 512> remainders{};
+    for (int sum = -256; sum < 256; ++sum)
+        remainders[sum + 256] = static_cast<std::int8_t>(sum % 10);
+    return remainders;
+}();
+
+inline int Remainder(int sum) {
+    return static_cast<unsigned>(sum + 256) < kRemainders.size() ? kRemainders[sum + 256]
+                                                                 : sum % 10;
+}
+
+inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
+    if (list.size() == 0 || !std::in_range<std::int16_t>(list.size() - 1)) return kPassFailed;
+    int upper = static_cast<int>(list.size()) - 1;
+    if (upper % 2 == 0) {
+        if (!list.push_back(0)) return kPassFailed;
+        ++upper;
+    }
+    // The upper bound is odd now, so the pairs are k = 0 ... (upper - 1) / 2,
+    // and 2k + 1 never passes it; only the index 2(k + 1) after the last
+    // pair can leave 16 bits, which fails the pass once that pair is done.
+    const int pairs = (upper + 1) / 2;
+    const bool ask = static_cast<bool>(yield);
+    std::int16_t* const digits = list.values().data();
+    for (int k = 0; k < pairs; ++k) {
+        if (ask && !yield()) return std::nullopt;
+        const int sum = digits[2 * k] + digits[2 * k + 1];
+        if (!std::in_range<std::int16_t>(sum)) return kPassFailed;
+        digits[k] = static_cast<std::int16_t>(Remainder(sum));
+    }
+    if (!std::in_range<std::int16_t>(2 * pairs)) return kPassFailed;
+    const int shrunk = upper / 2;
+    list.resize(static_cast<std::size_t>(shrunk) + 1);
+    return static_cast<std::int16_t>(shrunk);
+}
+
+}  // namespace fold
 
 // Folds list in place (padding an odd length with 0) and returns its new upper
-// bound, kPassFailed, or kPassStopped; yields once before each pair.
-std::int16_t ReducePairs(DigitList& list, const Yield& yield);
+// bound or kPassFailed; nothing when the yield, asked once before each pair,
+// said stop. Inline, so that the answer stays in registers.
+inline std::optional<std::int16_t> ReducePairs(DigitList& list, const Yield& yield) {
+    // A yield that asks nothing cannot throw, so only a real yield is guarded.
+    if (!yield) return fold::Pass(list, yield);
+    try {
+        return fold::Pass(list, yield);
+    } catch (...) {
+        // A throwing yield ends the pass like an overflow does.
+        return kPassFailed;
+    }
+}
 
 }  // namespace yuanfen

@@ -1,7 +1,7 @@
 // What one calculation ends in: nothing shown, the merge error, or a fate
 // index. A plain value with no text in it, so that a calculation builds nothing
 // a caller may throw away; the box a face shows is derived at the edge, once
-// (calc/box.h).
+// (box/box.h).
 #pragma once
 
 #include <cstdint>

@@ -2,15 +2,14 @@
 // an ordered dictionary (insertion order kept, a duplicate key refused) because
 // the window builds it at start-up and must be able to report a build that
 // stopped half-way; it admits the entries of compiled-in data one by one and
-// looks codes up over that data directly, copying nothing but a small index.
+// looks codes up over that data directly, copying nothing but small indexes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/codepage.h"
 #include "calc/syllables.h"
@@ -23,7 +22,7 @@ class PinYinTable {
     PinYinTable() = default;
 
     // An empty table whose entries come from source, which must outlive it.
-    explicit PinYinTable(std::span<const Syllable> source) : source_(source) {}
+    explicit PinYinTable(std::span<const Syllable> source);
 
     // Admits the next entry of the source; false when none is left, when its
     // syllable is already in, or when its start code does not lie above the
@@ -32,8 +31,6 @@ class PinYinTable {
 
     // The entries admitted so far, in insertion order.
     std::span<const Syllable> entries() const { return source_.first(size_); }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
     // True when every entry of a non-empty source is in.
     bool complete() const { return size_ > 0 && size_ == source_.size(); }
 
@@ -41,41 +38,49 @@ class PinYinTable {
     std::optional<std::int16_t> Find(std::string_view syllable) const;
 
     // The syllable whose run holds code; empty when the table cannot tell.
-    std::string_view Lookup(std::int16_t code) const;
+    std::string_view Lookup(std::int16_t code) const {
+        if (size_ == 0 || code < source_.front().start) return {};
+        const auto at = static_cast<std::size_t>(code - source_.front().start);
+        if (at < runs_.size()) return source_[runs_[at]].syllable;
+        // In a table whose build stopped early, the last entry's run may reach
+        // into syllables that never made it in, so its end is unknown.
+        return complete() ? source_[size_ - 1].syllable : std::string_view();
+    }
 
   private:
-    // Codes fall into buckets of 32 by their top 11 bits; below_[b] counts the
-    // entries that start below bucket b, so a lookup searches the one or two
-    // entries of its bucket instead of the whole table.
-    static constexpr int kBucketBits = 5;
-    static constexpr std::size_t kBuckets = std::size_t{1} << (16 - kBucketBits);
-    static std::size_t Bucket(std::int16_t code) {
-        return static_cast<std::size_t>(code + 32768) >> kBucketBits;
-    }
+    // Where syllable sits in the hash of admitted keys, or the free slot it would take.
+    std::size_t Slot(std::string_view syllable) const;
 
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
-    std::array<std::uint16_t, kBuckets + 1> below_{};
+    // The entry whose run holds each code from the first start code up to the
+    // last entry's, so that a lookup is one load.
+    std::vector<std::uint16_t> runs_;
+    // Open addressing over the source: each slot is an entry's index plus one.
+    std::vector<std::uint32_t> slots_;
 };
 
 // Rebuilds table over entries (the built-in syllables unless told otherwise);
 // false when an entry is refused, leaving the entries admitted before it.
 bool InitPinYinTable(PinYinTable& table, std::span<const Syllable> entries = Syllables());
 
-// Passes each letter of the pinyin of one character to take: its syllable for
-// a GB2312 level-1 character, the single-byte character itself, or nothing.
+// The built-in table, built once; every face but the window, which builds its
+// own at start-up and reports a failure, reads this one.
+const PinYinTable& BuiltInPinYinTable();
+
+// Passes each letter of the pinyin of strHanZi to take, in order: a GB2312
+// level-1 character's syllable, a character with a single-byte code as
+// itself, and nothing for every other character.
 template <class Take>
-void ForEachPinYinLetter(char16_t c, const PinYinTable& table, Take&& take) {
-    const std::int16_t code = CharCode(c);
-    if (code >= 1 && code <= 159) {
-        take(SingleByteChar(code));
-    } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
-        for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& take) {
+    for (const char16_t c : strHanZi) {
+        const std::int16_t code = CharCode(c);
+        if (code >= 1 && code <= 159) {
+            take(SingleByteChar(code));
+        } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
+            for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+        }
     }
 }
-
-// The pinyin of strHanZi: syllables for GB2312 level-1 characters, single-byte
-// characters passed through, everything else dropped.
-std::u16string GetPinYin(std::u16string_view strHanZi, const PinYinTable& table);
 
 }  // namespace yuanfen

@@ -3,15 +3,16 @@
 // them: a name with "?" still passes screening.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace yuanfen {
 
 namespace strip {
 
+// The 91 strip characters in their stored order; the ellipsis and the dash repeat.
 inline constexpr std::u16string_view kStripSet =
     u"\uFF5E\uFF01\u00B7\uFF03\uFFE5\uFF05\u2026\u2026\u2014\uFF0A\uFF08\uFF09\u2014\u2014"
     u"\uFF0B\uFF5C\u3001\uFF1D\uFF0D\uFF10\uFF19\uFF18\uFF17\uFF16\uFF15\uFF14\uFF13\uFF12"
@@ -24,7 +25,7 @@ inline constexpr std::u16string_view kStripSet =
     u"[\\]^_`"
     u"{|}~";
 
-// Names are screened several times a calculation, so membership is one bit test.
+// Every character of a name is tested, so membership is one bit test.
 class Membership {
   public:
     constexpr Membership() {
@@ -40,16 +41,14 @@ inline constexpr Membership kStripMembers;
 
 }  // namespace strip
 
-// The 91 strip characters in their stored order; the ellipsis and the dash repeat.
-std::u16string_view StripSet();
-
 // True when c is one of the strip characters.
-inline bool IsStripSymbol(char16_t c) { return strip::kStripMembers.contains(c); }
+constexpr bool IsStripSymbol(char16_t c) { return strip::kStripMembers.contains(c); }
 
-// True when nothing is left of text once the strip characters are removed.
-bool HoldsOnlySymbols(std::u16string_view text);
-
-// Removes every strip character from text in place and returns text.
-std::u16string& StripSymbols(std::u16string& text);
+// Writes text without its strip characters to out and returns the end of what
+// it wrote. Removing the set's members one by one would give the same text.
+template <class Out>
+Out StripSymbols(std::u16string_view text, Out out) {
+    return std::remove_copy_if(text.begin(), text.end(), out, IsStripSymbol);
+}
 
 }  // namespace yuanfen

@@ -1,28 +1,18 @@
-// Uppercasing, one code unit in and one out. Every character of a name is
-// uppercased at least once per calculation, so ICU fills a table once and a
-// lookup answers; its simple mapping keeps lengths fixed (ß stays ß).
+// Uppercasing, one code unit in and one out: Unicode's simple uppercase
+// mapping, which keeps lengths fixed (ß stays ß). The table is made at build
+// time from ICU (calc/tables/); it follows Unicode 15.0, so that the program's
+// answers do not move with the ICU of the machine it was built on.
 #pragma once
 
 #include <array>
-#include <string>
 
 namespace yuanfen {
 
-using UpperTable = std::array<char16_t, 0x10000>;
-
-// Every code unit's simple uppercase mapping, as ICU gives it.
-UpperTable MakeUpperTable();
-
-// The table, filled on first use; a loop over many code units takes it once.
-inline const UpperTable& UpperCase() {
-    static const UpperTable table = MakeUpperTable();
-    return table;
-}
+namespace tables {
+extern const std::array<char16_t, 0x10000> kUppercase;
+}  // namespace tables
 
 // The code unit's simple uppercase mapping.
-inline char16_t ToUpper(char16_t c) { return UpperCase()[c]; }
-
-// Uppercases text in place, code unit by code unit, and returns text.
-std::u16string& Uppercase(std::u16string& text);
+inline char16_t ToUpper(char16_t c) { return tables::kUppercase[c]; }
 
 }  // namespace yuanfen

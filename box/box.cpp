@@ -1,8 +1,8 @@
-#include "calc/box.h"
+#include "box/box.h"
 
 #include <charconv>
 
-#include "calc/texts.h"
+#include "box/texts.h"
 
 namespace yuanfen {
 

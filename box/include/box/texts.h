@@ -1,5 +1,5 @@
-// The program's own texts, each spelled once here so that the window and the
-// command line show exactly the same bytes. They are UTF-16 because the whole
+// The program's own texts, each spelled once here so that the window, the
+// command line and the web page show exactly the same bytes. They are UTF-16 because the whole
 // calculation counts characters as UTF-16 code units.
 #pragma once
 

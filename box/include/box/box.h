@@ -1,5 +1,5 @@
 // The message boxes the program shows, derived from an outcome at the edge:
-// both faces call these, so neither spells a text or picks an icon itself.
+// every face calls these, so none spells a text or picks an icon itself.
 #pragma once
 
 #include <cstdint>
