@@ -103,7 +103,7 @@ bool SaysNotJson(std::string_view reason) {
 // becomes a plain one (inside a string that keeps what is JSON; elsewhere a
 // \u is no JSON either way); nlohmann stops at a NUL, so a NUL becomes
 // another control character, which JSON allows nowhere either; and the batch
-// reads no exponent of more than 18 digits, so such an exponent loses its
+// reads no exponent of more than 19 digits, so such an exponent loses its
 // first digit (which inside a string changes nothing).
 std::string ForNlohmann(std::string_view line, bool& changed) {
     std::string text(line);
@@ -114,7 +114,7 @@ std::string ForNlohmann(std::string_view line, bool& changed) {
         if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
         std::size_t end = digits;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end - digits > 18) {
+        if (end - digits > 19) {
             text[digits] = 'x';
             changed = true;
         }

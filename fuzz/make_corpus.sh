@@ -108,6 +108,7 @@ printf '{"boy":"A","girl":"B","x":%s%s}\n' "$(printf '[%.0s' {1..300})" "$(print
 # Numbers at the edges of a double, and exponents longer than the parser reads.
 printf '%s\n' '{"boy":"A","girl":"B","n":[1.7976931348623157e308,1e-400,18446744073709551616,-0]}' \
     '{"boy":"A","girl":"B","n":1.7976931348623159e308}' '{"boy":"A","girl":"B","n":1e-0000000000000000001}' \
+    '{"boy":"A","girl":"B","n":1e-00000000000000000001}' \
     >"$out/jsonl/numbers"
 # The target also streams each input into an output that fills up part way and
 # from an input that fails after its last byte, where an unfinished last line

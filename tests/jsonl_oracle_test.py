@@ -24,7 +24,9 @@ FIXED = [
     b'{"boy":"A","girl":"B","x":[1,-0,0.5e-3,1E+2,18446744073709551616,1e-400]}',
     b'{"boy":"A","girl":"B","x":1e400}',
     b'{"boy":"A","girl":"B","x":1e-99999999999999999999}',
-    b'{"boy":"A","girl":"B","x":1e-999999999999999999}',
+    b'{"boy":"A","girl":"B","x":1e-9999999999999999999}',
+    b'{"boy":"A","girl":"B","x":1e+00000000000000000001}',
+    b'{"boy":"A","girl":"B","x":0e0000000000000000001}',
     b'{"boy":"A","girl":"B","x":01}',
     b'{"boy":"A","girl":"B","x":NaN}',
     b'{"boy":"A","girl":"B","x":tru}',
@@ -106,8 +108,8 @@ def random_line(rng):
 
 
 def finite(text):
-    # The batch's own limit, simdjson's: no exponent of more than 18 digits.
-    if len(text.lower().partition("e")[2].lstrip("+-")) > 18:
+    # The batch's own limit, simdjson's: no exponent of more than 19 digits.
+    if len(text.lower().partition("e")[2].lstrip("+-")) > 19:
         raise ValueError("exponent too long")
     number = float(text)
     if not math.isfinite(number):

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         Good(
             "numbers_json_allows",
             R"({"boy":"A","girl":"B","n":[18446744073709551616,-9223372036854775809,1e-400,-0,1E+5,0.5,)"
-            R"(0.00000000000000000000000000000000000000000000000000000000000000000000000000001]})",
+            R"(0.00000000000000000000000000000000000000000000000000000000000000000000000000001,)"
+            R"(1e-9999999999999999999,0e0000000000000000001]})",
             u"A", u"B"),
         Good("nested_deep", R"({"boy":"TOM","girl":"MARY","x":)" + Nested(3000, "{}") + "}", u"TOM",
              u"MARY"),
@@ -145,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad("number_with_a_leading_zero", R"({"boy":"A","girl":"B","n":01})",
             "not valid JSON (a bad number at byte 27)"),
         Bad("number_out_of_range_alone", "1e400", "not valid JSON (a bad number at byte 1)"),
+        Bad("exponent_of_twenty_digits", R"({"boy":"A","girl":"B","n":1e-00000000000000000001})",
+            "not valid JSON (a bad number at byte 27)"),
         Bad("not_json", "not json", "not valid JSON (at byte 1)"),
         Bad("colon_missing", R"({"boy" "TOM"})", "not valid JSON (at byte 8)"),
         Bad("comma_before_the_end", R"({"boy":"TOM",})", "not valid JSON (at byte 14)"),
