@@ -1,5 +1,6 @@
 #include "cli/utf.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -9,23 +10,22 @@ namespace {
 
 using Byte = unsigned char;
 
-constexpr char32_t kIllFormed = 0x110000;  // past every code point
+struct CodePoint {
+    char32_t code;
+    int length;  // 0 for an ill-formed sequence
+};
 
-// The code point of the UTF-8 sequence at at, moving at past it; kIllFormed,
-// with at left alone, when the sequence is ill-formed (Unicode's table of
-// well-formed byte sequences: no overlong forms, no surrogates, nothing past
-// U+10FFFF).
-char32_t NextCodePoint(const Byte*& at, const Byte* end) {
+// The code point of the UTF-8 sequence at at, and its length in bytes; length
+// 0 when the sequence is ill-formed (Unicode's table of well-formed byte
+// sequences: no overlong forms, no surrogates, nothing past U+10FFFF).
+inline CodePoint NextCodePoint(const Byte* at, const Byte* end) {
     const Byte lead = *at;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    std::ptrdiff_t trail = 0;
+    if (lead < 0x80) return {lead, 1};
+    int trail = 0;
     char32_t code = 0;
     Byte low = 0x80, high = 0xBF;  // the range of the byte after the lead
     if (lead < 0xC2) {
-        return kIllFormed;
+        return {0, 0};
     } else if (lead < 0xE0) {
         trail = 1;
         code = lead & 0x1F;
@@ -40,18 +40,17 @@ char32_t NextCodePoint(const Byte*& at, const Byte* end) {
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     } else {
-        return kIllFormed;
+        return {0, 0};
     }
-    if (end - at <= trail) return kIllFormed;
-    for (std::ptrdiff_t i = 1; i <= trail; ++i) {
+    if (end - at <= trail) return {0, 0};
+    for (int i = 1; i <= trail; ++i) {
         const Byte next = at[i];
-        if (next < low || next > high) return kIllFormed;
+        if (next < low || next > high) return {0, 0};
         low = 0x80;
         high = 0xBF;
         code = (code << 6) | (next & 0x3F);
     }
-    at += trail + 1;
-    return code;
+    return {code, trail + 1};
 }
 
 void AppendUnits(char32_t code, std::u16string& out) {
@@ -63,6 +62,14 @@ void AppendUnits(char32_t code, std::u16string& out) {
     out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
 }
+
+// The bytes a JSON string holds as they are: printable ASCII but the quote
+// and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
 
 bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -119,9 +126,10 @@ std::optional<std::u16string> FromUtf8(std::string_view text) {
     const auto* at = reinterpret_cast<const Byte*>(text.data());
     const Byte* end = at + text.size();
     while (at < end) {
-        const char32_t code = NextCodePoint(at, end);
-        if (code == kIllFormed) return std::nullopt;
-        AppendUnits(code, out);
+        const CodePoint next = NextCodePoint(at, end);
+        if (next.length == 0) return std::nullopt;
+        AppendUnits(next.code, out);
+        at += next.length;
     }
     return out;
 }
@@ -169,7 +177,9 @@ std::size_t Utf8ErrorAt(std::string_view text) {
                 continue;
             }
         }
-        if (NextCodePoint(at, end) == kIllFormed) return static_cast<std::size_t>(at - begin);
+        const int length = NextCodePoint(at, end).length;
+        if (length == 0) return static_cast<std::size_t>(at - begin);
+        at += length;
     }
     return std::string_view::npos;
 }
@@ -179,7 +189,7 @@ JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out)
     const auto* stop = reinterpret_cast<const Byte*>(end);
     while (at < stop) {
         const Byte c = *at;
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+        if (kPlain[c]) {
             *out++ = c;
             ++at;
         } else if (c >= 0xE1 && c <= 0xEC && stop - at >= 3 && (at[1] & 0xC0) == 0x80 &&
@@ -199,13 +209,14 @@ JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out)
             }
             *out++ = unit;
         } else if (c >= 0x80) {
-            const char32_t code = NextCodePoint(at, stop);
-            if (code == kIllFormed) break;
-            if (code < 0x10000) {
-                *out++ = static_cast<char16_t>(code);
+            const CodePoint next = NextCodePoint(at, stop);
+            if (next.length == 0) break;
+            at += next.length;
+            if (next.code < 0x10000) {
+                *out++ = static_cast<char16_t>(next.code);
             } else {
-                *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-                *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+                *out++ = static_cast<char16_t>(0xD800 + ((next.code - 0x10000) >> 10));
+                *out++ = static_cast<char16_t>(0xDC00 + ((next.code - 0x10000) & 0x3FF));
             }
         } else {
             break;  // the closing quote, or a control character
