@@ -116,46 +116,15 @@ std::variant<Names, std::string_view> PairParser::Read(simdjson::padded_string_v
 // registers, which takes a third off the cost of a line.
 [[gnu::always_inline]] inline error_code PairParser::Walk(ondemand::document& document) {
     open_.clear();
-    rootIsObject_ = false;
     ondemand::json_type type;
     if (const auto error = document.type().get(type)) return error;
-    switch (type) {
-        case ondemand::json_type::object: {
-            rootIsObject_ = true;
-            ondemand::object object;
-            ondemand::object_iterator fields;
-            if (const auto error = document.get_object().get(object)) return error;
-            if (const auto error = object.begin().get(fields)) return error;
-            return WalkFields(fields);
-        }
-        case ondemand::json_type::array: {
-            ondemand::array array;
-            ondemand::array_iterator items;
-            if (const auto error = document.get_array().get(array)) return error;
-            if (const auto error = array.begin().get(items)) return error;
-            open_.emplace_back(items);
-            return WalkNested();
-        }
-        case ondemand::json_type::string: {
-            ondemand::raw_json_string raw;
-            if (const auto error = document.get_raw_json_string().get(raw)) return error;
-            return Decode(raw.raw(), other_);
-        }
-        case ondemand::json_type::number: {
-            double number;
-            return document.get_double().get(number);
-        }
-        case ondemand::json_type::boolean: {
-            bool boolean;
-            return document.get_bool().get(boolean);
-        }
-        case ondemand::json_type::null: {
-            bool null;
-            if (const auto error = document.is_null().get(null)) return error;
-            return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
-        }
-    }
-    return simdjson::INCORRECT_TYPE;
+    rootIsObject_ = type == ondemand::json_type::object;
+    if (!IsContainer(type)) return Scalar(document, type, other_);
+    Level level;
+    if (const auto error = Begin(document, type, level)) return error;
+    if (rootIsObject_) return WalkFields(std::get<ondemand::object_iterator>(level));
+    open_.push_back(level);
+    return WalkNested();
 }
 
 // The fields of the object the line is, where the names are.
@@ -185,7 +154,9 @@ std::variant<Names, std::string_view> PairParser::Read(simdjson::padded_string_v
         if (const auto error = value.type().get(type)) return error;
         if (IsContainer(type)) {
             room->field = Field::NotString;
-            if (const auto error = Enter(value, type)) return error;
+            Level level;
+            if (const auto error = Begin(value, type, level)) return error;
+            open_.push_back(level);
             if (const auto error = WalkNested()) return error;
         } else if (type == ondemand::json_type::string) {
             ondemand::raw_json_string raw;
@@ -226,7 +197,9 @@ error_code PairParser::WalkNested() {
         if (const auto error = value.type().get(type)) return error;
         if (IsContainer(type)) {
             // Its parent moves on once it has been walked.
-            if (const auto error = Enter(value, type)) return error;
+            Level level;
+            if (const auto error = Begin(value, type, level)) return error;
+            open_.push_back(level);
             continue;
         }
         if (const auto error = Scalar(value, type, other_)) return error;
@@ -235,43 +208,47 @@ error_code PairParser::WalkNested() {
     return simdjson::SUCCESS;
 }
 
-error_code PairParser::Enter(ondemand::value& value, ondemand::json_type type) {
+// The iterator on the children of the container at handle, a document or a value.
+template <class Handle>
+error_code PairParser::Begin(Handle& handle, ondemand::json_type type, Level& level) {
     if (type == ondemand::json_type::object) {
         ondemand::object object;
         ondemand::object_iterator fields;
-        if (const auto error = value.get_object().get(object)) return error;
+        if (const auto error = handle.get_object().get(object)) return error;
         if (const auto error = object.begin().get(fields)) return error;
-        open_.emplace_back(fields);
+        level = fields;
     } else {
         ondemand::array array;
         ondemand::array_iterator items;
-        if (const auto error = value.get_array().get(array)) return error;
+        if (const auto error = handle.get_array().get(array)) return error;
         if (const auto error = array.begin().get(items)) return error;
-        open_.emplace_back(items);
+        level = items;
     }
     return simdjson::SUCCESS;
 }
 
-// Reads a value that is no container; a string's code units go to room.
-error_code PairParser::Scalar(ondemand::value& value, ondemand::json_type type, Room& room) {
+// Reads the value at handle, a document or a value, that is no container; a
+// string's code units go to room.
+template <class Handle>
+error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Room& room) {
     room.field = Field::NotString;
     switch (type) {
         case ondemand::json_type::string: {
             ondemand::raw_json_string raw;
-            if (const auto error = value.get_raw_json_string().get(raw)) return error;
+            if (const auto error = handle.get_raw_json_string().get(raw)) return error;
             return Decode(raw.raw(), room);
         }
         case ondemand::json_type::number: {
             double number;
-            return value.get_double().get(number);
+            return handle.get_double().get(number);
         }
         case ondemand::json_type::boolean: {
             bool boolean;
-            return value.get_bool().get(boolean);
+            return handle.get_bool().get(boolean);
         }
         case ondemand::json_type::null: {
             bool null;
-            if (const auto error = value.is_null().get(null)) return error;
+            if (const auto error = handle.is_null().get(null)) return error;
             return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
         }
         default:

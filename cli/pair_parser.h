@@ -46,10 +46,11 @@ class PairParser {
     simdjson::error_code Walk(simdjson::ondemand::document& document);
     simdjson::error_code WalkFields(simdjson::ondemand::object_iterator fields);
     simdjson::error_code WalkNested();
-    simdjson::error_code Enter(simdjson::ondemand::value& value,
-                               simdjson::ondemand::json_type type);
-    simdjson::error_code Scalar(simdjson::ondemand::value& value,
-                                simdjson::ondemand::json_type type, Room& room);
+    template <class Handle>
+    static simdjson::error_code Begin(Handle& handle, simdjson::ondemand::json_type type,
+                                      Level& level);
+    template <class Handle>
+    simdjson::error_code Scalar(Handle& handle, simdjson::ondemand::json_type type, Room& room);
     simdjson::error_code Decode(const char* text, Room& room);
     void Advance();
     std::string_view Bad(std::string_view text, std::size_t skipped, simdjson::error_code error,

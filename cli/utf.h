@@ -2,8 +2,10 @@
 // in: UTF-8 from the outside world, JSON strings, and UTF-8 again on the way
 // out. A JSON \u escape may spell any code unit, a lone surrogate too, and
 // arrives exactly as written; UTF-8 cannot carry a lone surrogate, so on the
-// way out one becomes U+FFFD. Written by hand, since no library that both
-// Debian releases ship converts UTF-8 to UTF-16 without pulling in ICU.
+// way out one becomes U+FFFD. Written by hand: a JSON string's escapes are
+// decoded in the same pass as its UTF-8, the C library's iconv refuses lone
+// surrogates, and ICU would be a whole library loaded at start-up for what
+// these few functions do.
 #pragma once
 
 #include <cstddef>
