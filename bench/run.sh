@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds a Release of the core benchmarks and the command line into
 # build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
-# pairs against jq re-printing the same file, and prints every figure in one
-# table, which it also writes into docs/performance.md with the date and the
-# machine. Ratios come from this run only.
+# pairs against jq re-printing the same file and against its floor program,
+# and prints every figure in one table, which it also writes into
+# docs/performance.md with the date and the machine. Ratios come from this run
+# only.
 # Usage: bash bench/run.sh
 set -euo pipefail
 
