@@ -104,7 +104,8 @@ bool SaysNotJson(std::string_view reason) {
 // \u is no JSON either way); nlohmann stops at a NUL, so a NUL becomes
 // another control character, which JSON allows nowhere either; and the batch
 // reads no exponent of more than 19 digits, so such an exponent loses its
-// first digit (which inside a string changes nothing).
+// last digit (which inside a string changes nothing: so long a run of digits
+// ends outside any \u escape).
 std::string ForNlohmann(std::string_view line, bool& changed) {
     std::string text(line);
     changed = false;
@@ -115,7 +116,7 @@ std::string ForNlohmann(std::string_view line, bool& changed) {
         std::size_t end = digits;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
         if (end - digits > 19) {
-            text[digits] = 'x';
+            text[end - 1] = 'x';
             changed = true;
         }
     }
