@@ -26,7 +26,9 @@ class PairParser {
     PairParser();
 
     // The names on input line number (counted from 1), or why the line is bad,
-    // without "line N:"; either is valid until the next call.
+    // without "line N:"; either is valid until the next call. The line is
+    // followed by its line end, as LineReader leaves it: simdjson 3.0 reads
+    // the byte after a top-level null.
     std::variant<Names, std::string_view> Read(simdjson::padded_string_view line,
                                                std::size_t number);
 

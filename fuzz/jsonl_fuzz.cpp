@@ -93,6 +93,19 @@ void CheckOutput(const std::string& raw, bool ok, std::size_t number) {
     }
 }
 
+// A line as the reader leaves it: followed by its line end, then padding.
+// (simdjson 3.0 reads the byte after a top-level null.)
+struct ReadLine {
+    explicit ReadLine(std::string_view line) : text(line) {
+        text += '\n';
+        text.append(simdjson::SIMDJSON_PADDING, '\0');
+    }
+    simdjson::padded_string_view View(std::size_t length) const {
+        return simdjson::padded_string_view(text.data(), length, text.size());
+    }
+    std::string text;
+};
+
 // Whether our reason for a bad line says it is no JSON at all.
 bool SaysNotJson(std::string_view reason) {
     return reason == "empty line" || reason.starts_with("not valid ");
@@ -140,8 +153,7 @@ std::string ForNlohmann(std::string_view line, bool& changed) {
 // good line holds the same names.
 void CheckAgainstNlohmann(std::string_view line, std::size_t number,
                           yuanfen::cli::PairParser& parser) {
-    const simdjson::padded_string padded(line);
-    const auto read = parser.Read(padded, number);
+    const auto read = parser.Read(ReadLine(line).View(line.size()), number);
     const auto* names = std::get_if<yuanfen::cli::Names>(&read);
     const bool json = names != nullptr || !SaysNotJson(std::get<std::string_view>(read));
 
@@ -264,7 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = std::min(input.find('\n', begin), input.size());
         std::string_view line = input.substr(begin, end - begin);
         if (end < input.size() && line.ends_with('\r')) line.remove_suffix(1);
-        const simdjson::padded_string padded(line);
+        const ReadLine read(line);
+        const simdjson::padded_string_view padded = read.View(line.size());
         // Copies, since an answer lasts only until the handler's next line.
         std::string result, fresh;
         bool ok = false, freshOk = false;

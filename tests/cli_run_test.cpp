@@ -173,6 +173,11 @@ TEST(CliRun, JsonlLineIsOneObjectAndNothingElse) {
         {"byte order mark on every line", bom + tomMary + "\n" + bom + tomMary + "\n", 1,
          answer + "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
         {"byte order mark alone", bom + "\n", 1, "{\"error\":\"line 1: empty line\"}\n"},
+        // The parser looks one byte past a lone null, where the reader leaves
+        // every line's end, the last line's too.
+        {"a null and a blank", tomMary + "\nnull \nnull ", 1,
+         answer + "{\"error\":\"line 2: not a JSON object\"}\n" +
+             "{\"error\":\"line 3: not a JSON object\"}\n"},
         {"byte order mark alone on line 2", "\n" + bom + "\n", 1,
          "{\"error\":\"line 1: empty line\"}\n"
          "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
