@@ -2,7 +2,8 @@
 # Builds a Release of the core benchmarks and the command line into
 # build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
 # pairs against jq re-printing the same file and against its floor program,
-# and prints every figure in one table, which it also writes into
+# times the web page's load against the same page without the core, and
+# prints every figure in one table, which it also writes into
 # docs/performance.md with the date and the machine. Ratios come from this run
 # only.
 # Usage: bash bench/run.sh
@@ -12,7 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-bench
 data=$build/data
 
-bash "$root/scripts/deps.sh" build window bench shots
+bash "$root/scripts/deps.sh" build window bench shots web
 
 cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
@@ -56,6 +57,8 @@ figure_ns() {
 chinese_ns=$(figure_ns BM_ChinesePair)
 latin_ns=$(figure_ns BM_LatinPair)
 longest_ns=$(figure_ns BM_LongestFold)
+distinct_ns=$(figure_ns BM_DistinctPair)
+read_ns=$(figure_ns BM_DistinctPairRead)
 
 # --- yuanfen-cli --jsonl ---------------------------------------------------
 
@@ -168,6 +171,26 @@ floor_figures() {
 
 floor_figures
 
+# --- yuanfen-cli start-up ----------------------------------------------------
+
+# One pair on the command line is mostly start-up. Its floor is /bin/true, the
+# least a program can cost; both run by turns, 200 at a time, so both see the
+# same load; the figure is the median of seven such rounds.
+loop_ms() {
+    local start end
+    start=$(date +%s%N)
+    for _ in $(seq 200); do "$@" >/dev/null; done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 200 / 1e6 }'
+}
+start_runs=() true_runs=()
+for _ in $(seq 7); do
+    start_runs+=("$(loop_ms "$cli" 张三 李四)")
+    true_runs+=("$(loop_ms /bin/true)")
+done
+start_ms=$(printf '%s\n' "${start_runs[@]}" | median_of)
+true_ms=$(printf '%s\n' "${true_runs[@]}" | median_of)
+
 # --- the table -------------------------------------------------------------
 
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
@@ -221,6 +244,26 @@ window_rows() {
     row "  5 ms timer: ticks, longest gap" "$ticks" "$(calc '%.1f ms' "$gap_ms")"
 }
 
+# --- the web page --------------------------------------------------------------
+
+# The page and the same page without the core load by turns in one browser.
+cmake -S "$root" --preset web >/dev/null
+cmake --build "$root/build-web" -j "$(nproc)" >/dev/null
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+"$python" "$root/bench/web/load.py" "$root/build-web/site" >"$data/web.txt" 2>"$data/web.err" || {
+    echo "bench/run.sh: the page's load figure failed, see $data/web.err" >&2
+    exit 1
+}
+page_ms=$(sed -n 's/^page_ms=//p' "$data/web.txt")
+nocore_ms=$(sed -n 's/^nocore_ms=//p' "$data/web.txt")
+
+web_rows() {
+    row "page: navigation to first answer" "$(calc '%.1f ms' "$page_ms")" "a shared link"
+    row "  same page without the core" "$(calc '%.1f ms' "$nocore_ms")"
+    row "  page / page without the core" "$(calc '%.2fx' "$page_ms / $nocore_ms")" "goal <= 1.50x"
+}
+
 row "figure" "value" "rate"
 row "Chinese pair, one calculation" "$(calc '%.0f ns' "$chinese_ns")" \
     "$(calc '%.0f calc/s' "1e9 / $chinese_ns")"
@@ -230,6 +273,12 @@ row "  Chinese / Latin pair cost" "$(calc '%.2fx' "$chinese_ns / $latin_ns")"
 row "Longest fold (16383 A + 16383 B)" "$(calc '%.3f ms' "$longest_ns / 1e6")" \
     "$(calc '%.0f calc/s' "1e9 / $longest_ns")"
 row "  longest fold / Latin pair cost" "$(calc '%.0fx' "$longest_ns / $latin_ns")"
+row "Distinct pairs, one calculation" "$(calc '%.0f ns' "$distinct_ns")" "goal <= 100 ns"
+row "  floor: reading the same names" "$(calc '%.0f ns' "$read_ns")"
+row "  distinct pair / reading its names" "$(calc '%.1fx' "$distinct_ns / $read_ns")"
+row "yuanfen-cli with one pair, start to end" "$(calc '%.2f ms' "$start_ms")"
+row "  floor: /bin/true" "$(calc '%.2f ms' "$true_ms")"
+row "  yuanfen-cli / /bin/true" "$(calc '%.2fx' "$start_ms / $true_ms")" "goal <= 3x"
 row "yuanfen-cli --jsonl, 100,000 lines" "$small_seconds s" \
     "$(calc '%.0f lines/s' "100000 / $small_seconds")"
 row "yuanfen-cli --jsonl, 1,000,000 lines" "$large_seconds s" \
@@ -247,6 +296,7 @@ row "  floor: simdjson reads, fixed answer" "$floor_seconds s" \
 row "  yuanfen-cli --jsonl / floor time" "$(calc '%.2fx' "$distinct_seconds / $floor_seconds")" \
     "goal <= 2x"
 window_rows
+web_rows
 echo "(benchmark details: $data/bench.txt)"
 
 # --- docs/performance.md ---------------------------------------------------

@@ -67,4 +67,16 @@ std::string_view IconName(BoxIcon icon) {
     return "information";
 }
 
+std::u16string_view SpokenIconName(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Information:
+            return texts::kInformationIcon;
+        case BoxIcon::Warning:
+            return texts::kWarningIcon;
+        case BoxIcon::Critical:
+            return texts::kCriticalIcon;
+    }
+    return texts::kInformationIcon;
+}
+
 }  // namespace yuanfen

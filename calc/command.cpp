@@ -86,12 +86,12 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     const Script script = nonLatin ? Script::Chinese : Script::Latin;
     if (observer) observer->ScriptRead(script);
 
-    std::transform(start, end, start, ToUpper);
-    const std::u16string_view letters(start, static_cast<std::size_t>(end - start));
+    // The joined text, to be uppercased: its letters, or the text its pinyin is made of.
+    const std::u16string_view joinedText(start, static_cast<std::size_t>(end - start));
 
     // Room for every letter up to the most the fold takes, and the pad.
     const std::size_t most =
-        script == Script::Latin ? letters.size() : letters.size() * kMostLettersPerCharacter;
+        script == Script::Latin ? joinedText.size() : joinedText.size() * kMostLettersPerCharacter;
     const Room<std::int16_t, 512> room(std::min(most, kMostLetters) + 1);
     if (!room.held()) return Refused(Refusal::TooLong, observer);
     // Values go straight into the room; the list is made of what came.
@@ -108,9 +108,10 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
         }
     };
     if (script == Script::Latin) {
-        std::for_each(letters.begin(), letters.end(), take);
+        for (const char16_t c : joinedText) take(ToUpper(c));
     } else {
-        GetPinYin(letters, table, take);
+        std::transform(start, end, start, ToUpper);
+        GetPinYin(joinedText, table, take);
     }
     if (!fits) return Refused(Refusal::TooLong, observer);
     DigitList digits(room.values(), static_cast<std::size_t>(next - first));

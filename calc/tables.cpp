@@ -1,5 +1,7 @@
 // The code page and case tables, decoded from their generated source while
-// compiling, so that start-up does no work for them.
+// compiling, so that start-up does no work for them. A web page is the
+// exception: what it downloads counts there, and the runs it is made of are a
+// fifth of the decoded tables, so it decodes them once as its module starts.
 #include <array>
 #include <cstdint>
 
@@ -25,7 +27,13 @@ struct CaseRun {
 
 #include "tables/cp936_case.inc"
 
-constexpr std::array<std::int16_t, 0x10000> DecodeCharCodes() {
+#if YUANFEN_TABLES_AT_START
+#define YUANFEN_DECODE
+#else
+#define YUANFEN_DECODE constexpr
+#endif
+
+YUANFEN_DECODE std::array<std::int16_t, 0x10000> DecodeCharCodes() {
     std::array<std::int16_t, 0x10000> codes{};
     for (auto& code : codes) code = kUnmappedCode;
     for (const SingleByteRun& run : kSingleByteRuns) {
@@ -46,7 +54,7 @@ constexpr std::array<std::int16_t, 0x10000> DecodeCharCodes() {
     return codes;
 }
 
-constexpr std::array<char16_t, 160> DecodeSingleByteChars() {
+YUANFEN_DECODE std::array<char16_t, 160> DecodeSingleByteChars() {
     std::array<char16_t, 160> chars{};
     for (auto& c : chars) c = u'?';
     for (const SingleByteRun& run : kSingleByteRuns) {
@@ -57,7 +65,7 @@ constexpr std::array<char16_t, 160> DecodeSingleByteChars() {
     return chars;
 }
 
-constexpr std::array<char16_t, 0x10000> DecodeUppercase() {
+YUANFEN_DECODE std::array<char16_t, 0x10000> DecodeUppercase() {
     std::array<char16_t, 0x10000> upper{};
     for (unsigned c = 0; c < upper.size(); ++c) upper[c] = static_cast<char16_t>(c);
     for (const CaseRun& run : kCaseRuns) {
@@ -71,8 +79,8 @@ constexpr std::array<char16_t, 0x10000> DecodeUppercase() {
 
 }  // namespace
 
-extern constexpr std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
-extern constexpr std::array<char16_t, 160> kSingleByteChars = DecodeSingleByteChars();
-extern constexpr std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
+extern YUANFEN_DECODE const std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
+extern YUANFEN_DECODE const std::array<char16_t, 160> kSingleByteChars = DecodeSingleByteChars();
+extern YUANFEN_DECODE const std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
 
 }  // namespace yuanfen::tables

@@ -22,7 +22,7 @@ source "$root/scripts/lib/stage.sh"
 if $deps; then bash "$root/scripts/deps.sh" build fuzz; fi
 
 stage "Configuring build-fuzz/ with clang and libFuzzer" "$build/logs/configure.log" \
-    "read the log; clang and libclang-rt-14-dev come from scripts/deps.sh fuzz." \
+    "read the log; clang and its sanitizer runtime (libclang-rt-dev) come from scripts/deps.sh fuzz." \
     cmake -S "$root" --preset fuzz
 stage "Building the fuzz targets in build-fuzz/" "$build/logs/build.log" \
     "the first error in the log names the file and line to fix." \

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
 # they are all there already; --list only prints them.
-# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh)
+# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh web)
 set -euo pipefail
 
-purposes="build window test package desktop fuzz bench shots fresh"
+purposes="build window test package desktop fuzz bench shots fresh web"
 usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh [--list] PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
 show_help() {
     cat <<EOT
@@ -25,6 +25,7 @@ Purposes:
   bench    bench/run.sh
   shots    scripts/screenshot.sh
   fresh    scripts/fresh-machine.sh
+  web      building the web page and its tests in headless Chromium
 EOT
     exit 0
 }
@@ -37,10 +38,11 @@ packages_for() {
         test) echo googletest libgtest-dev libx11-dev xvfb xauth xdotool xclip clang-format python3 ;;
         package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
         desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin ;;
-        fuzz) echo clang libclang-rt-14-dev ;;
+        fuzz) echo clang libclang-rt-dev ;;
         bench) echo libbenchmark-dev time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
+        web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei ;;
         *) return 1 ;;
     esac
 }

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, and starts it.
-# Usage: scripts/run.sh
+# Installs what is missing, builds the program, and starts it; or, with
+# --web, builds the web page and serves it on 127.0.0.1.
+# Usage: scripts/run.sh [--web]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/stage.sh
+
+case "${1:-}" in
+    "") ;;
+    --web) exec bash scripts/lib/serve_web.sh ;;
+    *) echo "scripts/run.sh: unknown argument '$1' (usage: scripts/run.sh [--web])" >&2; exit 2 ;;
+esac
 
 printf '==> Checking the Debian packages the program needs\n'
 start=$SECONDS

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/window.png (the window as it opens) and docs/result.png (the
 # result box over the window after entering two names) on a virtual X screen,
-# so the pictures do not depend on the desktop they are taken from.
+# so the pictures do not depend on the desktop they are taken from; and
+# docs/web.png, the web page with its result box, in headless Chromium.
 # Usage: scripts/screenshot.sh [PROGRAM]     (default: build/bin/yuanfen)
 # Environment: SHOT_BOY, SHOT_GIRL (default TOM, MARY), SHOT_SCREEN (800x600x24).
 set -euo pipefail
@@ -20,7 +21,18 @@ if [[ -z "${SHOT_ON_XVFB:-}" ]]; then
         cmake --build build -j "$(nproc)"
     fi
     [[ -x "$program" ]] || { echo "screenshot.sh: no program at $program" >&2; exit 1; }
-    bash scripts/deps.sh shots
+    bash scripts/deps.sh shots web
+
+    # The page needs no X screen: headless Chromium draws it.
+    if [[ ! -f build-web/site/index.html ]]; then
+        cmake --preset web
+        cmake --build --preset web -j "$(nproc)"
+    fi
+    # python3-selenium belongs to Debian's own python3.
+    python=/usr/bin/python3
+    [[ -x $python ]] || python=python3
+    "$python" scripts/lib/web_shot.py build-web/site docs/web.png "$boy" "$girl"
+
     program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
     exec env SHOT_ON_XVFB=1 xvfb-run -a -s "-screen 0 $screen" bash "$0" "$program"
 fi

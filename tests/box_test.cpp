@@ -80,5 +80,11 @@ TEST(IconName, IsTheLowerCaseEnglishName) {
     EXPECT_EQ(IconName(BoxIcon::Critical), "critical");
 }
 
+TEST(SpokenIconName, IsTheChineseName) {
+    EXPECT_EQ(SpokenIconName(BoxIcon::Information), u"信息");
+    EXPECT_EQ(SpokenIconName(BoxIcon::Warning), u"警告");
+    EXPECT_EQ(SpokenIconName(BoxIcon::Critical), u"错误");
+}
+
 }  // namespace
 }  // namespace yuanfen

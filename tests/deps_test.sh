@@ -34,7 +34,7 @@ expect() {
     fi
 }
 
-usage="(usage: scripts/deps.sh [--list] PURPOSE..., with purposes: build window test package desktop fuzz bench shots fresh)"
+usage="(usage: scripts/deps.sh [--list] PURPOSE..., with purposes: build window test package desktop fuzz bench shots fresh web)"
 expect "--list prints one purpose's packages on one line" 0 \
     "file dpkg-dev desktop-file-utils appstream lintian help2man man-db" "" --list package
 # xvfb, xauth, xdotool and imagemagick stand in several purposes.

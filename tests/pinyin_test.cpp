@@ -104,8 +104,8 @@ TEST(GetPinYin, ConvertsDropsAndPassesThroughCharacters) {
         {u"张?三", u"zhang?san"},
         {u"张？三", u"zhangsan"},  // the full-width mark is double-byte, out of range
         {u"€", u"€"},
-        {u"\u0100", u"?"},  // not in the code page
-        {u"😀", u"??"},      // two code units, each unencodable
+        {u"\u0100", u"?"},       // not in the code page
+        {u"\U0001F600", u"??"},  // two code units, each unencodable
         {u"\xD800", u"?"},
         {u"\t\x7F", u"\t\x7F"},
         {std::u16string(1, u'\0'), u""},

@@ -26,19 +26,6 @@ QMessageBox::Icon ToQtIcon(BoxIcon icon) {
     return QMessageBox::Information;
 }
 
-// What a screen reader says for the box's icon, in the interface's language.
-QString IconSpokenName(BoxIcon icon) {
-    switch (icon) {
-        case BoxIcon::Information:
-            return QStringLiteral("信息");
-        case BoxIcon::Warning:
-            return QStringLiteral("警告");
-        case BoxIcon::Critical:
-            return QStringLiteral("错误");
-    }
-    return QStringLiteral("信息");
-}
-
 // QMessageBox's own Ctrl+C copies a framed dump of title, text and buttons;
 // what a user wants on the clipboard is the message.
 class CopyableMessageBox : public QMessageBox {
@@ -68,7 +55,7 @@ QMessageBox* BuildMessageBox(QWidget* parent, const Box& box) {
     dialog->setIcon(ToQtIcon(box.icon));
     // QMessageBox leaves its icon unnamed; it is the only picture in the box.
     if (auto* picture = dialog->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
-        picture->setAccessibleName(IconSpokenName(box.icon));
+        picture->setAccessibleName(QStringView(SpokenIconName(box.icon)).toString());
     }
     dialog->setWindowTitle(QStringView(box.title).toString());
     // A lone CR would be drawn as a stray glyph; the line breaks are the LFs.

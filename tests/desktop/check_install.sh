@@ -286,7 +286,8 @@ field() {
     sed -n "s/^ $1: //p" <<<"$info" | head -n 1
 }
 
-# Matches whole package names in a Depends-style list, so libicu72 is not met by libicu72-dev.
+# Matches whole package names (extended regular expressions) in a Depends-style
+# list, so libicu72 is not met by libicu72-dev.
 field_names() {
     local value
     value=$(field "$1")

@@ -34,4 +34,7 @@ Box InitErrorBox();
 // The lower-case English name of an icon: "information", "warning", "critical".
 std::string_view IconName(BoxIcon icon);
 
+// What a screen reader says for an icon: 信息, 警告 or 错误.
+std::u16string_view SpokenIconName(BoxIcon icon);
+
 }  // namespace yuanfen

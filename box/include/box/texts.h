@@ -42,4 +42,20 @@ inline constexpr std::u16string_view kGirlLabel = u"女生姓名:";
 inline constexpr std::u16string_view kCalcCaption = u"=> 测试缘分 <=";
 inline constexpr std::u16string_view kCredit = u"by Tarvendel";
 
+// What a screen reader says for a box's icon.
+inline constexpr std::u16string_view kInformationIcon = u"信息";
+inline constexpr std::u16string_view kWarningIcon = u"警告";
+inline constexpr std::u16string_view kCriticalIcon = u"错误";
+
+// The web page draws its boxes itself, button and all.
+inline constexpr std::u16string_view kOk = u"OK";
+// The page's own messages: a shared link whose names it cannot fill in as
+// they are, and a page whose calculation could not start.
+inline constexpr std::u16string_view kLinkNotUtf8 = u"链接里的名字不是有效的 UTF-8 编码, 没有填入.";
+inline constexpr std::u16string_view kLinkTooLong = u"链接里的名字超过 32767 个字符, 没有填入.";
+inline constexpr std::u16string_view kLinkLineBreak =
+    u"链接里的名字含有换行, 姓名框放不下, 没有填入.";
+inline constexpr std::u16string_view kCoreFailed =
+    u"计算部分无法启动, 不能测试缘分.\r\n请换用支持 WebAssembly 和 Web Worker 的浏览器.";
+
 }  // namespace yuanfen::texts

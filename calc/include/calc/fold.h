@@ -31,6 +31,17 @@ class DigitList {
         return true;
     }
 
+    // Appends a 0 when the count is odd; false when there is no room for it.
+    // The room's next value is written whatever the count, since a branch on
+    // the count is one the processor cannot guess from one name to the next.
+    bool PadToEven() {
+        const std::size_t odd = size_ & 1;
+        if (size_ == room_.size() && odd) return false;
+        if (size_ < room_.size()) room_[size_] = 0;
+        size_ += odd;
+        return true;
+    }
+
     // Keeps the first n values, or pads with 0 up to n; false when n passes the room.
     bool resize(std::size_t n) {
         if (n > room_.size()) return false;
@@ -65,11 +76,8 @@ inline int Remainder(int sum) {
 
 inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
     if (list.size() == 0 || !std::in_range<std::int16_t>(list.size() - 1)) return kPassFailed;
-    int upper = static_cast<int>(list.size()) - 1;
-    if (upper % 2 == 0) {
-        if (!list.push_back(0)) return kPassFailed;
-        ++upper;
-    }
+    if (!list.PadToEven()) return kPassFailed;
+    const int upper = static_cast<int>(list.size()) - 1;
     // The upper bound is odd now, so the pairs are k = 0 ... (upper - 1) / 2,
     // and 2k + 1 never passes it; only the index 2(k + 1) after the last
     // pair can leave 16 bits, which fails the pass once that pair is done.

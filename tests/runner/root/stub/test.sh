@@ -1,0 +1,4 @@
+# The test command, passing.
+source /stub/reach
+reach test
+echo "tests: 2 passed, 0 failed"
