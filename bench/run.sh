@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds a Release of the core benchmarks and the command line into
 # build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
-# pairs against jq re-printing the same file, times the web page's load
-# against the same page without the core, and prints every figure in one
-# table, which it also writes into docs/performance.md with the date and the
-# machine. Ratios come from this run only.
+# pairs against jq re-printing the same file and against its floor program,
+# times the web page's load against the same page without the core, and
+# prints every figure in one table, which it also writes into
+# docs/performance.md with the date and the machine. Ratios come from this run
+# only.
 # Usage: bash bench/run.sh
 set -euo pipefail
 
@@ -16,7 +17,7 @@ bash "$root/scripts/deps.sh" build window bench shots web
 
 cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
-    yuanfen_floor_window yuanfen_first_map yuanfen_long_calc >/dev/null
+    yuanfen_floor_window yuanfen_first_map yuanfen_long_calc yuanfen_jsonl_floor >/dev/null
 program() { sed -n "s/^$1=//p" "$build/programs.env"; }
 bench=$(program bench)
 cli=$(program cli)
@@ -24,6 +25,7 @@ yuanfen=$(program yuanfen)
 floor=$(program floor)
 first_map=$(program first_map)
 long_calc=$(program long_calc)
+jsonl_floor=$(program jsonl_floor)
 mkdir -p "$data"
 
 # --- core benchmarks -------------------------------------------------------
@@ -119,6 +121,55 @@ run_jsonl 100000 5
 small_seconds=$seconds small_rss=$rss_kb small_jq=$jq_seconds
 run_jsonl 1000000 1
 large_seconds=$seconds large_rss=$rss_kb
+
+# --- yuanfen-cli --jsonl against its floor -------------------------------------
+
+# distinct N: N input lines, Chinese and Latin pairs by turns, no name twice:
+# each name is its own number, written in letters or in family-name characters.
+distinct() {
+    awk -v n="$1" 'BEGIN {
+        nh = split("张 王 李 赵 刘 陈 杨 黄 周 吴 徐 孙 胡 朱 高 林 何 郭 马 罗 梁 宋 郑 谢 韩 唐 冯 于 董 萧 " \
+                   "程 曹 袁 邓 许 傅 沈 曾 彭 吕 苏 卢 蒋 蔡 贾 丁 魏 薛 叶 阎 余 潘 杜 戴 夏 钟 汪 田 任 姜 " \
+                   "范 方 石 姚 谭 廖 邹 熊 金 陆 郝 孔 白 崔 康 毛 邱 秦 江 史 顾 侯 邵 孟 龙 万 段 雷 钱 汤", han, " ")
+        for (i = 0; i < n; i++) {
+            if (i % 2)
+                printf "{\"boy\":\"%s\",\"girl\":\"%s\"}\n", latin(2 * i), latin(2 * i + 1)
+            else
+                printf "{\"boy\":\"%s\",\"girl\":\"%s\"}\n", chinese(2 * i), chinese(2 * i + 1)
+        }
+    }
+    function latin(k,   s) {
+        for (k += 26 * 26 * 26; k > 0; k = int(k / 26)) s = s sprintf("%c", 65 + k % 26)
+        return substr(s, 1, 1) tolower(substr(s, 2))
+    }
+    function chinese(k,   s) {
+        for (k += nh * nh; k > 0; k = int(k / nh)) s = s han[k % nh + 1]
+        return s
+    }'
+}
+
+# The batch and its floor (bench/jsonl_floor.cpp: each line read, parsed with
+# simdjson, both names read, a fixed answer written) on the same 1,000,000
+# distinct lines, by turns; sets floor_seconds and distinct_seconds (medians).
+floor_figures() {
+    local input=$data/distinct.jsonl output=$data/distinct-out.jsonl runs=5 answers
+    distinct 1000000 >"$input"
+    "$cli" --jsonl <"$input" >"$output"
+    answers=$(grep -c '"outcome":"result"' "$output" || true)
+    [[ $answers -eq 1000000 ]] || { echo "bench/run.sh: the batch gave $answers results, see $output" >&2; exit 1; }
+    "$jsonl_floor" <"$input" >"$output"
+    answers=$(grep -c '"outcome":"result"' "$output" || true)
+    [[ $answers -eq 1000000 ]] || { echo "bench/run.sh: the floor gave $answers answers, see $output" >&2; exit 1; }
+    local floor_runs=() cli_runs=()
+    for _ in $(seq "$runs"); do
+        floor_runs+=("$(seconds_of "$input" /dev/null "$jsonl_floor")")
+        cli_runs+=("$(seconds_of "$input" /dev/null "$cli" --jsonl)")
+    done
+    floor_seconds=$(printf '%s\n' "${floor_runs[@]}" | median_of)
+    distinct_seconds=$(printf '%s\n' "${cli_runs[@]}" | median_of)
+}
+
+floor_figures
 
 # --- yuanfen-cli start-up ----------------------------------------------------
 
@@ -239,6 +290,12 @@ row "  jq / yuanfen-cli --jsonl time" "$(calc '%.2fx' "$small_jq / $small_second
 row "  peak RSS, 100,000 lines" "$(calc '%.1f MiB' "$small_rss / 1024")"
 row "  peak RSS, 1,000,000 lines" "$(calc '%.1f MiB' "$large_rss / 1024")"
 row "  peak RSS 1,000,000 / 100,000 lines" "$(calc '%.2fx' "$large_rss / $small_rss")"
+row "yuanfen-cli --jsonl, 1,000,000 distinct" "$distinct_seconds s" \
+    "$(calc '%.0f lines/s' "1000000 / $distinct_seconds")"
+row "  floor: simdjson reads, fixed answer" "$floor_seconds s" \
+    "$(calc '%.0f lines/s' "1000000 / $floor_seconds")"
+row "  yuanfen-cli --jsonl / floor time" "$(calc '%.2fx' "$distinct_seconds / $floor_seconds")" \
+    "goal <= 2x"
 window_rows
 web_rows
 echo "(benchmark details: $data/bench.txt)"

@@ -1,24 +1,18 @@
 // The batch mode: one JSON object {"boy":…,"girl":…} a line in, one outcome
 // object a line out, in the same order. A bad line gets an error object in its
 // place and the batch goes on; a failed read or write ends it.
-//
-// Two JSON parsers, because the work splits: simdjson reads good lines fast
-// and, once warm, without allocating; a line it refuses goes to nlohmann's
-// parser, whose error positions the messages for bad lines are made of.
 #pragma once
 
+#include <simdjson.h>
+
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/pinyin.h"
+#include "cli/pair_parser.h"
 #include "cli/rendered_lines.h"
-
-namespace simdjson::dom {
-class parser;
-}  // namespace simdjson::dom
 
 namespace yuanfen::cli {
 
@@ -28,34 +22,23 @@ struct LineResult {
 };
 
 // Answers lines one by one. What it needs from line to line is kept, so that
-// in the long run a good line costs no allocation.
+// once warm a good line costs no allocation.
 class LineHandler {
   public:
-    // Without the quick parser every line takes the path that explains a bad one.
-    explicit LineHandler(const PinYinTable& table, bool quick = true);
-    ~LineHandler();
+    explicit LineHandler(const PinYinTable& table);
 
     // The output for input line number (counted from 1); valid until the next call.
-    LineResult Handle(std::string_view line, std::size_t number);
+    LineResult Handle(simdjson::padded_string_view line, std::size_t number);
 
     // The output for an input line that was too long to read.
     LineResult TooLong(std::size_t number);
 
   private:
-    LineResult Answer(std::u16string_view boy, std::u16string_view girl);
-    bool Quick(std::string_view line);
-    LineResult Checked(std::string_view line, std::size_t number);
-    LineResult Bad(std::size_t number, std::string_view what);
+    LineResult Bad(std::size_t number, std::string_view why);
 
     const PinYinTable& table_;
-    bool quick_;
+    PairParser parser_;
     RenderedLines rendered_;
-    std::unique_ptr<simdjson::dom::parser> parser_;
-    std::string shielded_;
-    std::string padded_;  // the line as the quick parser reads it
-    std::u16string boy_;
-    std::u16string girl_;
-    std::u16string unshielded_;
     std::string error_;
 };
 

@@ -16,30 +16,39 @@ constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 
 LineReader::LineReader(int fd, std::size_t maxBytes)
-    : fd_(fd), maxBytes_(maxBytes), buffer_(kChunk) {}
+    : fd_(fd), maxBytes_(maxBytes), buffer_(kChunk + kLinePadding) {}
 
-bool LineReader::NeedsRead() const {
+bool LineReader::NeedsRead() {
     if (atEnd_) return false;
-    // Kept for Next, which would look for the same line feed.
-    newline_ = static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
-    return newline_ == nullptr;
+    // Remembered for Next, which would look for the same line feed.
+    const auto* newline =
+        static_cast<const char*>(std::memchr(buffer_.data() + scanned_, '\n', end_ - scanned_));
+    if (newline == nullptr) {
+        scanned_ = end_;
+        return true;
+    }
+    scanned_ = static_cast<std::size_t>(newline - buffer_.data());
+    newlineFound_ = true;
+    return false;
 }
 
 bool LineReader::Fill() {
     if (atEnd_) return false;
-    const std::size_t room = buffer_.size();
     if (begin_ > 0) {
         // Keep the unfinished line, at the front.
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
+        scanned_ -= begin_;
         begin_ = 0;
     }
+    const std::size_t room = buffer_.size() - kLinePadding;
     if (end_ == room) {
         // A line longer than the buffer but within the cap: room for one chunk more.
-        buffer_.resize(std::min(room * 2, maxBytes_ + kChunk));
+        buffer_.resize(std::min(room * 2, maxBytes_ + 1 + kChunk) + kLinePadding);
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        const ssize_t got =
+            ::read(fd_, buffer_.data() + end_, buffer_.size() - kLinePadding - end_);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
             return true;
@@ -61,45 +70,41 @@ bool LineReader::Fill() {
     }
 }
 
+LineReader::Status LineReader::Take(std::size_t newline, std::string_view& line) {
+    const bool lineFeed = newline < end_;
+    char* first = buffer_.data() + begin_;
+    std::size_t length = newline - begin_;
+    if (lineFeed && length > 0 && first[length - 1] == '\r') --length;
+    // The last line too is followed by a line end, as every other is.
+    if (!lineFeed) buffer_[end_] = '\n';
+    begin_ = scanned_ = lineFeed ? newline + 1 : newline;
+    newlineFound_ = false;
+    if (skipping_ || length > maxBytes_) {
+        skipping_ = false;
+        return Status::TooLong;
+    }
+    line = std::string_view(first, length);
+    return Status::Line;
+}
+
 LineReader::Status LineReader::Next(std::string_view& line) {
     line = {};
-    bool tooLong = false;
-    std::size_t scanned = begin_;  // no line feed before here
     for (;;) {
-        const char* first = buffer_.data() + begin_;
-        const char* from = buffer_.data() + scanned;
+        if (newlineFound_) return Take(scanned_, line);
         const auto* newline =
-            newline_ != nullptr ? newline_
-                                : static_cast<const char*>(std::memchr(from, '\n', end_ - scanned));
-        newline_ = nullptr;
-        if (newline != nullptr) {
-            const auto taken = static_cast<std::size_t>(newline - first);
-            begin_ += taken + 1;
-            if (tooLong || taken > maxBytes_) return Status::TooLong;
-            line = std::string_view(first, taken);
-            return Status::Line;
-        }
-        const std::size_t held = end_ - begin_;
-        if (tooLong || held > maxBytes_) {
-            // Past the cap: drop what is held and look for the line's end only.
-            tooLong = true;
-            begin_ = end_ = 0;
-        }
-        scanned = end_ - begin_;
-        const bool readAny = tooLong || held > 0;
+            static_cast<const char*>(std::memchr(buffer_.data() + scanned_, '\n', end_ - scanned_));
+        if (newline != nullptr)
+            return Take(static_cast<std::size_t>(newline - buffer_.data()), line);
+        scanned_ = end_;
+        // Past the cap even if a CR comes last: drop what is held, and look
+        // for the line's end only.
+        if (end_ - begin_ > maxBytes_ + 1) skipping_ = true;
+        if (skipping_) begin_ = scanned_ = end_ = 0;
         if (!Fill()) {
             if (error_ != 0) return Status::Failed;
-            if (!readAny) return Status::End;
-            const std::size_t taken = end_ - begin_;
-            line = std::string_view(buffer_.data() + begin_, taken);
-            begin_ = end_;
-            if (tooLong || taken > maxBytes_) {
-                line = {};
-                return Status::TooLong;
-            }
-            return Status::Line;
+            if (!skipping_ && begin_ == end_) return Status::End;
+            return Take(end_, line);
         }
-        scanned += begin_;
     }
 }
 

@@ -1,8 +1,8 @@
 // Reads a file descriptor line by line without ever holding more than one
 // capped line: a longer line is skipped to its end and reported, so no input,
 // however long its lines, can make memory grow. Lines are handed out as views
-// into the read buffer, which keeps spare bytes past its end so that a parser
-// reading ahead in blocks may run over a line's end.
+// into the read buffer, each followed by kLinePadding bytes that may be read,
+// so that a parser reading ahead in blocks can parse a line where it lies.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,10 @@
 
 namespace yuanfen::cli {
 
+// The longest line, its line ending not counted.
 inline constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+
+inline constexpr std::size_t kLinePadding = 64;
 
 class LineReader {
   public:
@@ -19,14 +22,13 @@ class LineReader {
 
     enum class Status { Line, TooLong, End, Failed };
 
-    // The next line without its line feed (a trailing CR is kept for the JSON
-    // parser to skip as blank), valid until the next call; TooLong leaves line
-    // empty. Input that is not ready yet is waited for; Failed means a read
-    // failed, with the reason in Error().
+    // The next line without its line ending (LF, or CR LF), valid until the
+    // next call; TooLong leaves line empty. Input that is not ready yet is
+    // waited for; Failed means a read failed, with the reason in Error().
     Status Next(std::string_view& line);
 
     // Whether the next call to Next will have to read, and so may wait.
-    bool NeedsRead() const;
+    bool NeedsRead();
 
     // The errno of the failed read.
     int Error() const { return error_; }
@@ -34,14 +36,18 @@ class LineReader {
   private:
     // Reads more after end_; false at the end of the input or on a failure.
     bool Fill();
+    // The line from begin_ to the line feed at newline, or to end_ without one.
+    Status Take(std::size_t newline, std::string_view& line);
 
     int fd_;
     std::size_t maxBytes_;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    std::vector<char> buffer_;   // kLinePadding bytes at its end are never read into
+    std::size_t begin_ = 0;      // where the next line starts
+    std::size_t end_ = 0;        // where what has been read ends
+    std::size_t scanned_ = 0;    // no line feed between begin_ and here
+    bool newlineFound_ = false;  // and here is one, found by NeedsRead
+    bool skipping_ = false;      // dropping a line that is too long, up to its end
     bool atEnd_ = false;
-    mutable const char* newline_ = nullptr;  // the next line feed, if NeedsRead found it
     int error_ = 0;
 };
 

@@ -1,80 +1,228 @@
 #include "cli/utf.h"
 
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
-
+#include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace yuanfen::cli {
 
-bool IsUtf8(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return false;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t at = 0;
-    while (at < length) {
-        // Most of a line is ASCII: pass it eight bytes at a time.
-        if (length - at >= 8) {
+namespace {
+
+using Byte = unsigned char;
+
+struct CodePoint {
+    char32_t code;
+    int length;  // 0 for an ill-formed sequence
+};
+
+// The code point of the UTF-8 sequence at at, and its length in bytes; length
+// 0 when the sequence is ill-formed (Unicode's table of well-formed byte
+// sequences: no overlong forms, no surrogates, nothing past U+10FFFF).
+inline CodePoint NextCodePoint(const Byte* at, const Byte* end) {
+    const Byte lead = *at;
+    if (lead < 0x80) return {lead, 1};
+    int trail = 0;
+    char32_t code = 0;
+    Byte low = 0x80, high = 0xBF;  // the range of the byte after the lead
+    if (lead < 0xC2) {
+        return {0, 0};
+    } else if (lead < 0xE0) {
+        trail = 1;
+        code = lead & 0x1F;
+    } else if (lead < 0xF0) {
+        trail = 2;
+        code = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead < 0xF5) {
+        trail = 3;
+        code = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {0, 0};
+    }
+    if (end - at <= trail) return {0, 0};
+    for (int i = 1; i <= trail; ++i) {
+        const Byte next = at[i];
+        if (next < low || next > high) return {0, 0};
+        low = 0x80;
+        high = 0xBF;
+        code = (code << 6) | (next & 0x3F);
+    }
+    return {code, trail + 1};
+}
+
+void AppendUnits(char32_t code, std::u16string& out) {
+    if (code < 0x10000) {
+        out.push_back(static_cast<char16_t>(code));
+        return;
+    }
+    code -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+}
+
+// The bytes a JSON string holds as they are: printable ASCII but the quote
+// and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The value of one hex digit, or -1.
+int HexDigit(Byte c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c |= 0x20;  // lowercase
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The code unit that the four hex digits at hex spell, if they are four.
+bool HexUnit(const Byte* hex, char16_t& unit) {
+    unsigned value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = HexDigit(hex[i]);
+        if (digit < 0) return false;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    unit = static_cast<char16_t>(value);
+    return true;
+}
+
+// The character a one-letter escape stands for, or 0 for none.
+char16_t SimpleEscape(Byte letter) {
+    switch (letter) {
+        case '"':
+            return u'"';
+        case '\\':
+            return u'\\';
+        case '/':
+            return u'/';
+        case 'b':
+            return u'\b';
+        case 'f':
+            return u'\f';
+        case 'n':
+            return u'\n';
+        case 'r':
+            return u'\r';
+        case 't':
+            return u'\t';
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+std::optional<std::u16string> FromUtf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* at = reinterpret_cast<const Byte*>(text.data());
+    const Byte* end = at + text.size();
+    while (at < end) {
+        const CodePoint next = NextCodePoint(at, end);
+        if (next.length == 0) return std::nullopt;
+        AppendUnits(next.code, out);
+        at += next.length;
+    }
+    return out;
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (IsLead(text[i]) && i + 1 < text.size() && IsTrail(text[i + 1])) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (IsLead(text[i]) || IsTrail(text[i])) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::size_t Utf8ErrorAt(std::string_view text) {
+    const auto* begin = reinterpret_cast<const Byte*>(text.data());
+    const Byte* end = begin + text.size();
+    const Byte* at = begin;
+    while (at < end) {
+        // Most text is ASCII: pass it eight bytes at a time.
+        if (end - at >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, bytes + at, sizeof word);
+            std::memcpy(&word, at, sizeof word);
             if ((word & 0x8080808080808080u) == 0) {
                 at += 8;
                 continue;
             }
         }
-        UChar32 c;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) return false;
+        const int length = NextCodePoint(at, end).length;
+        if (length == 0) return static_cast<std::size_t>(at - begin);
+        at += length;
     }
-    return true;
+    return std::string_view::npos;
 }
 
-std::optional<std::u16string> FromUtf8(std::string_view text) {
-    if (!IsUtf8(text)) return std::nullopt;
-    std::u16string out;
-    FromUtf8Into(text, out);
-    return out;
-}
-
-void FromUtf8Into(std::string_view text, std::u16string& out) {
-    // UTF-16 never needs more code units than UTF-8 has bytes.
-    out.resize(text.size());
-    char16_t* units = out.data();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t at = 0; at < length;) {
-        if (bytes[at] < 0x80) {
-            *units++ = bytes[at++];
-            continue;
-        }
-        UChar32 c;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) {
-            out.clear();
-            return;
-        }
-        if (U_IS_BMP(c)) {
-            *units++ = static_cast<char16_t>(c);
+JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out) {
+    const auto* at = reinterpret_cast<const Byte*>(from);
+    const auto* stop = reinterpret_cast<const Byte*>(end);
+    while (at < stop) {
+        const Byte c = *at;
+        if (kPlain[c]) {
+            *out++ = c;
+            ++at;
+        } else if (c >= 0xE1 && c <= 0xEC && stop - at >= 3 && (at[1] & 0xC0) == 0x80 &&
+                   (at[2] & 0xC0) == 0x80) {
+            // Three bytes with no overlong or surrogate form to rule out: most
+            // Chinese text is spelt so.
+            *out++ = static_cast<char16_t>((c & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
+            at += 3;
+        } else if (c == '\\') {
+            char16_t unit = 0;
+            if (stop - at >= 6 && at[1] == 'u' && HexUnit(at + 2, unit)) {
+                at += 6;
+            } else if (stop - at >= 2 && (unit = SimpleEscape(at[1])) != 0) {
+                at += 2;
+            } else {
+                break;
+            }
+            *out++ = unit;
+        } else if (c >= 0x80) {
+            const CodePoint next = NextCodePoint(at, stop);
+            if (next.length == 0) break;
+            at += next.length;
+            if (next.code < 0x10000) {
+                *out++ = static_cast<char16_t>(next.code);
+            } else {
+                *out++ = static_cast<char16_t>(0xD800 + ((next.code - 0x10000) >> 10));
+                *out++ = static_cast<char16_t>(0xDC00 + ((next.code - 0x10000) & 0x3FF));
+            }
         } else {
-            *units++ = U16_LEAD(c);
-            *units++ = U16_TRAIL(c);
+            break;  // the closing quote, or a control character
         }
     }
-    out.resize(static_cast<std::size_t>(units - out.data()));
-}
-
-std::string ToUtf8(std::u16string_view text) {
-    std::string out(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status)) return {};
-    out.resize(static_cast<std::size_t>(length));
-    return out;
+    return {reinterpret_cast<const char*>(at), out};
 }
 
 }  // namespace yuanfen::cli

@@ -1,25 +1,41 @@
-// Conversions between the UTF-8 of the outside world and the UTF-16 the
-// calculation counts in. Strict both ways: ill-formed input is refused rather
-// than patched with replacement characters, because that would change a name.
+// The one place where text meets the UTF-16 code units the calculation counts
+// in: UTF-8 from the outside world, JSON strings, and UTF-8 again on the way
+// out. A JSON \u escape may spell any code unit, a lone surrogate too, and
+// arrives exactly as written; UTF-8 cannot carry a lone surrogate, so on the
+// way out one becomes U+FFFD. Written by hand: a JSON string's escapes are
+// decoded in the same pass as its UTF-8, the C library's iconv refuses lone
+// surrogates, and ICU would be a whole library loaded at start-up for what
+// these few functions do.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace yuanfen::cli {
 
-// Whether text is well-formed UTF-8.
-bool IsUtf8(std::string_view text);
-
 // text as UTF-16, or nothing when it is not well-formed UTF-8.
 std::optional<std::u16string> FromUtf8(std::string_view text);
 
-// Well-formed UTF-8 text as UTF-16, into out, whose room is reused; empty
-// when text is not well-formed.
-void FromUtf8Into(std::string_view text, std::u16string& out);
-
-// text as UTF-8; a lone surrogate becomes U+FFFD, since UTF-8 cannot carry it.
+// text as UTF-8; a lone surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
+
+// The offset of the first byte of text's first ill-formed UTF-8 sequence, or
+// npos when text is well-formed.
+std::size_t Utf8ErrorAt(std::string_view text);
+
+// Where the decoding of a JSON string stopped: at its closing quote, or at
+// the first byte no JSON string may hold there (the backslash of a bad
+// escape, a control character, ill-formed UTF-8), or at the end given when
+// the string is not closed before it; and where the code units written end.
+struct JsonStringEnd {
+    const char* stop;
+    char16_t* units;
+};
+
+// Decodes the JSON string whose text starts at from, just past its opening
+// quote, into out, which has room for a code unit a byte up to end.
+JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out);
 
 }  // namespace yuanfen::cli

@@ -1,6 +1,6 @@
 # Read by cpack before it packages (CPACK_PROJECT_CONFIG_FILE). CPack's DEB
 # generator quietly leaves Depends empty when dpkg-shlibdeps is missing; a
-# package that installs without Qt or ICU is worse than no package.
+# package that installs without Qt or the C++ runtime is worse than no package.
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
     cmake_policy(PUSH)
     # A file that is there but cannot be run does not count.

@@ -97,7 +97,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YUANFEN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps reads the binaries, so Depends names the Qt, ICU and C++
+# dpkg-shlibdeps reads the binaries, so Depends names the Qt, simdjson and C++
 # runtime packages actually linked against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface is Chinese; without a CJK font its labels show as boxes.

@@ -1,9 +1,11 @@
 // Fuzz target for the --jsonl batch mode: any bytes, cut into lines, must give
 // one well-formed JSON line per input line; a handler that has answered other
-// inputs before must answer as one new to this input does, the quick parser as
-// the careful one, and streaming the whole input must give the same bytes as
-// handling its lines one by one.
+// inputs before must answer as one new to this input does; nlohmann's parser,
+// an independent one, must agree on which lines are JSON and on the names they
+// hold; and streaming the whole input must give the same bytes as handling
+// its lines one by one.
 #include <fcntl.h>
+#include <simdjson.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,12 +20,16 @@
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "calc/pinyin.h"
 #include "cli/jsonl.h"
+#include "cli/pair_parser.h"
+#include "cli/utf.h"
 #include "fuzz/harness.h"
 
 namespace {
@@ -85,6 +91,105 @@ void CheckOutput(const std::string& raw, bool ok, std::size_t number) {
     } else {
         Fail(kTarget, "line %zu: unknown outcome: %s", number, out.c_str());
     }
+}
+
+// A line as the reader leaves it: followed by its line end, then padding.
+// (simdjson 3.0 reads the byte after a top-level null.)
+struct ReadLine {
+    explicit ReadLine(std::string_view line) : text(line) {
+        text += '\n';
+        text.append(simdjson::SIMDJSON_PADDING, '\0');
+    }
+    simdjson::padded_string_view View(std::size_t length) const {
+        return simdjson::padded_string_view(text.data(), length, text.size());
+    }
+    std::string text;
+};
+
+// Whether our reason for a bad line says it is no JSON at all.
+bool SaysNotJson(std::string_view reason) {
+    return reason == "empty line" || reason.starts_with("not valid ");
+}
+
+// The line as nlohmann's parser can judge it as we do: JSON lets a \u escape
+// spell a lone surrogate, which nlohmann refuses, so each surrogate escape
+// becomes a plain one (inside a string that keeps what is JSON; elsewhere a
+// \u is no JSON either way); nlohmann stops at a NUL, so a NUL becomes
+// another control character, which JSON allows nowhere either; and the batch
+// reads no exponent of more than 19 digits, so such an exponent loses its
+// last digit (which inside a string changes nothing: so long a run of digits
+// ends outside any \u escape).
+std::string ForNlohmann(std::string_view line, bool& changed) {
+    std::string text(line);
+    changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] | 0x20) != 'e') continue;
+        std::size_t digits = i + 1;
+        if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+        std::size_t end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end - digits > 19) {
+            text[end - 1] = 'x';
+            changed = true;
+        }
+    }
+    for (std::size_t i = 0; i + 3 < text.size(); ++i) {
+        if (text[i] == '\\' && text[i + 1] == 'u' && (text[i + 2] | 0x20) == 'd' &&
+            std::strchr("89abcdefABCDEF", text[i + 3]) != nullptr && text[i + 3] != '\0') {
+            text[i + 2] = '0';
+            changed = true;
+        }
+    }
+    for (char& c : text) {
+        if (c == '\0') {
+            c = '\x01';
+            changed = true;
+        }
+    }
+    return text;
+}
+
+// Checks a line's reading against nlohmann's: the same lines are JSON, and a
+// good line holds the same names.
+void CheckAgainstNlohmann(std::string_view line, std::size_t number,
+                          yuanfen::cli::PairParser& parser) {
+    const auto read = parser.Read(ReadLine(line).View(line.size()), number);
+    const auto* names = std::get_if<yuanfen::cli::Names>(&read);
+    const bool json = names != nullptr || !SaysNotJson(std::get<std::string_view>(read));
+
+    std::string_view text = line;
+    const std::string_view bom = "\xEF\xBB\xBF";
+    if (number == 1 && text.starts_with(bom)) text.remove_prefix(bom.size());
+    // The byte order mark rule is the program's own, as is what a top-level
+    // scalar's length may be: such a line is bad either way.
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (text.starts_with(bom) || first == std::string_view::npos ||
+        (text[first] != '{' && text[first] != '[')) {
+        if (names != nullptr) Fail(kTarget, "line %zu: read as names, though no object", number);
+        return;
+    }
+    bool changed = false;
+    const std::string judged = ForNlohmann(text, changed);
+    const bool accepted = nlohmann::json::accept(judged);
+    if (accepted != json) {
+        Fail(kTarget, "line %zu: nlohmann says %s JSON, the batch says %s: %s", number,
+             accepted ? "it is" : "it is not", json ? "it is" : "it is not",
+             json ? "" : std::string(std::get<std::string_view>(read)).c_str());
+    }
+    if (!accepted || changed) return;
+    const auto object = nlohmann::json::parse(judged);
+    const auto name = [&](const char* key) -> std::optional<std::u16string> {
+        const auto found = object.is_object() ? object.find(key) : object.end();
+        if (found == object.end() || !found->is_string()) return std::nullopt;
+        return yuanfen::cli::FromUtf8(found->get_ref<const std::string&>());
+    };
+    const auto boy = name("boy"), girl = name("girl");
+    if ((names != nullptr) != (boy && girl)) {
+        Fail(kTarget, "line %zu: nlohmann %s the names, the batch %s", number,
+             boy && girl ? "finds" : "does not find", names != nullptr ? "does" : "does not");
+    }
+    if (names != nullptr && (names->boy != *boy || names->girl != *girl))
+        Fail(kTarget, "line %zu: the names differ from nlohmann's", number);
 }
 
 // What RunJsonl wrote, and how it ended.
@@ -162,39 +267,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected;
     bool allGood = true;
     static yuanfen::cli::LineHandler shared(yuanfen::BuiltInPinYinTable());
-    static yuanfen::cli::LineHandler careful(yuanfen::BuiltInPinYinTable(), false);
+    static yuanfen::cli::PairParser parser;
     yuanfen::cli::LineHandler own(yuanfen::BuiltInPinYinTable());
     std::size_t number = 1;
-    // Like the reader: a final line feed ends the last line rather than starting one.
+    // Like the reader: a final line feed ends the last line rather than
+    // starting one, and a CR before a line feed is part of the line ending.
     for (std::size_t begin = 0; begin < input.size(); ++number) {
         const std::size_t end = std::min(input.find('\n', begin), input.size());
-        const std::string_view line = input.substr(begin, end - begin);
+        std::string_view line = input.substr(begin, end - begin);
+        if (end < input.size() && line.ends_with('\r')) line.remove_suffix(1);
+        const ReadLine read(line);
+        const simdjson::padded_string_view padded = read.View(line.size());
         // Copies, since an answer lasts only until the handler's next line.
-        std::string result, fresh, checked;
-        bool ok = false, freshOk = false, checkedOk = false;
+        std::string result, fresh;
+        bool ok = false, freshOk = false;
         try {
-            const auto answer = shared.Handle(line, number);
+            const auto answer = shared.Handle(padded, number);
             result = answer.output;
             ok = answer.ok;
-            const auto freshAnswer = own.Handle(line, number);
+            const auto freshAnswer = own.Handle(padded, number);
             fresh = freshAnswer.output;
             freshOk = freshAnswer.ok;
-            const auto checkedAnswer = careful.Handle(line, number);
-            checked = checkedAnswer.output;
-            checkedOk = checkedAnswer.ok;
+            CheckAgainstNlohmann(line, number, parser);
         } catch (const std::exception& e) {
-            Fail(kTarget, "line %zu: HandleLine threw: %s", number, e.what());
+            Fail(kTarget, "line %zu: handling threw: %s", number, e.what());
         } catch (...) {
-            Fail(kTarget, "line %zu: HandleLine threw a non-exception", number);
+            Fail(kTarget, "line %zu: handling threw a non-exception", number);
         }
         CheckOutput(result, ok, number);
         if (result != fresh || ok != freshOk) {
             Fail(kTarget, "line %zu: a used handler gave %s where a fresh one gave %s", number,
                  Shown(result).c_str(), Shown(fresh).c_str());
-        }
-        if (result != checked || ok != checkedOk) {
-            Fail(kTarget, "line %zu: the quick parser gave %s where the careful one gave %s",
-                 number, Shown(result).c_str(), Shown(checked).c_str());
         }
         expected += result;
         allGood = allGood && ok;

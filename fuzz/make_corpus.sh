@@ -97,6 +97,19 @@ printf '%s\n' '{"boy":"TOM","girl":"MARY"} x' '{"boy":"A","girl":"B"}{}' '{"boy"
 # A byte order mark opens the input; on a later line it is a stray character.
 printf '\xef\xbb\xbf%s\n\xef\xbb\xbf%s\n\xef\xbb\xbf\n' '{"boy":"TOM","girl":"MARY"}' \
     '{"boy":"A","girl":"B"}' >"$out/jsonl/bom"
+# Faults that the parser's first pass finds, and faults deep inside.
+printf '%s\n' '{"boy":"T\qM","girl":"MARY"}' '{"b\oy":"TOM","girl":"MARY"}' '{"boy":"\u12","girl":"B"}' \
+    '{"boy":"A","girl":"B","x":[1,{"y":tru}]}' '{"boy":"A","girl":"B"' '{"boy":"A","girl":"B"}]' \
+    >"$out/jsonl/faults"
+printf '{"boy":"T\tM","girl":"MARY"}\n{"boy":"T\001M","girl":"MARY"}\n{"boy":"A","girl":"B"}\f\n' \
+    >"$out/jsonl/controls"
+printf '{"boy":"A","girl":"B","x":%s%s}\n' "$(printf '[%.0s' {1..300})" "$(printf ']%.0s' {1..300})" \
+    >"$out/jsonl/deep"
+# Numbers at the edges of a double, and exponents longer than the parser reads.
+printf '%s\n' '{"boy":"A","girl":"B","n":[1.7976931348623157e308,1e-400,18446744073709551616,-0]}' \
+    '{"boy":"A","girl":"B","n":1.7976931348623159e308}' '{"boy":"A","girl":"B","n":1e-0000000000000000001}' \
+    '{"boy":"A","girl":"B","n":1e-00000000000000000001}' \
+    >"$out/jsonl/numbers"
 # The target also streams each input into an output that fills up part way and
 # from an input that fails after its last byte, where an unfinished last line
 # is dropped: many answers, and a last line cut short.

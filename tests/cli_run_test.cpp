@@ -125,18 +125,18 @@ TEST(CliRun, JsonlAnswersEveryLineInOrderAndFlagsBadOnes) {
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0]["index"], 9);
-    EXPECT_EQ(lines[1], (nlohmann::json{{"error", "line 2: not valid JSON (at byte 2)"}}));
+    EXPECT_EQ(lines[1], (nlohmann::json{{"error", "line 2: not valid JSON (at byte 1)"}}));
     EXPECT_EQ(lines[2], (nlohmann::json{{"error", "line 3: missing field \"girl\""}}));
     EXPECT_EQ(lines[3], (nlohmann::json{{"error", "line 4: field \"girl\" is not a string"}}));
     EXPECT_EQ(lines[4], (nlohmann::json{{"error", "line 5: not a JSON object"}}));
-    EXPECT_EQ(lines[5], (nlohmann::json{{"error", "line 6: not valid UTF-8"}}));
+    EXPECT_EQ(lines[5], (nlohmann::json{{"error", "line 6: not valid UTF-8 (at byte 9)"}}));
     EXPECT_EQ(lines[6], (nlohmann::json{{"error", "line 7: empty line"}}));
     EXPECT_EQ(lines[7]["index"], 14);
     EXPECT_EQ(lines[8], (nlohmann::json{{"outcome", "none"}}));
     EXPECT_EQ(lines[9],
-              (nlohmann::json{{"error", "line 10: not valid JSON (a number is out of range)"}}));
+              (nlohmann::json{{"error", "line 10: not valid JSON (a bad number at byte 21)"}}));
     EXPECT_EQ(lines[10],
-              (nlohmann::json{{"error", "line 11: not valid JSON (a number is out of range)"}}));
+              (nlohmann::json{{"error", "line 11: not valid JSON (a bad number at byte 1)"}}));
 
     const CliResult good = Cli({"--jsonl"}, "{\"boy\":\"A\",\"girl\":\"B\"}\n");
     EXPECT_EQ(good.status, 0);
@@ -162,7 +162,8 @@ TEST(CliRun, JsonlLineIsOneObjectAndNothingElse) {
         {"blank, NUL after the object", tomMary + " " + std::string(1, '\0'), 1,
          "{\"error\":\"line 1: not valid JSON (a NUL byte at byte 29)\"}\n"},
         {"garbage after the object", tomMary + " x\n", 1,
-         "{\"error\":\"line 1: not valid JSON (at byte 29)\"}\n"},
+         "{\"error\":\"line 1: not valid JSON (the object is not closed, or something follows "
+         "it)\"}\n"},
         {"a second object", tomMary + tomMary + "\n", 1,
          "{\"error\":\"line 1: not valid JSON (at byte 28)\"}\n"},
         {"byte order mark opening the input", bom + tomMary + "\n" + tomMary + "\n", 0,
@@ -171,8 +172,15 @@ TEST(CliRun, JsonlLineIsOneObjectAndNothingElse) {
          answer + "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
         {"byte order mark on every line", bom + tomMary + "\n" + bom + tomMary + "\n", 1,
          answer + "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
-        {"byte order mark alone", bom + "\n", 1,
-         "{\"error\":\"line 1: not valid JSON (at byte 4)\"}\n"},
+        {"byte order mark alone", bom + "\n", 1, "{\"error\":\"line 1: empty line\"}\n"},
+        // The parser looks one byte past a lone null, where the reader leaves
+        // every line's end, the last line's too.
+        {"a null and a blank", tomMary + "\nnull \nnull ", 1,
+         answer + "{\"error\":\"line 2: not a JSON object\"}\n" +
+             "{\"error\":\"line 3: not a JSON object\"}\n"},
+        {"byte order mark alone on line 2", "\n" + bom + "\n", 1,
+         "{\"error\":\"line 1: empty line\"}\n"
+         "{\"error\":\"line 2: not valid JSON (a byte order mark at byte 1)\"}\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,6 +204,26 @@ TEST(CliRun, JsonlEscapesReachTheCalculationAsTheirCodeUnits) {
     EXPECT_EQ(lines[0]["index"], 1);
     EXPECT_EQ(lines[1]["outcome"], "merge-error");  // NUL and then the Latin text D800
     EXPECT_EQ(lines[2]["outcome"], "merge-error");  // a lone surrogate is no Latin letter
+}
+
+TEST(CliRun, JsonlCountsALineWithoutItsLineEnding) {
+    // A line of exactly the limit, then one a byte longer, with either ending.
+    const std::string head = R"({"boy":"A","girl":"B","note":")";
+    const std::string atLimit = head + std::string(1024 * 1024 - head.size() - 2, 'x') + "\"}";
+    const std::string overLimit = head + std::string(1024 * 1024 - head.size() - 1, 'x') + "\"}";
+    ASSERT_EQ(atLimit.size(), 1024u * 1024u);
+    const std::string refused = "{\"error\":\"line 1: longer than 1048576 bytes\"}\n";
+    const std::string twelve = Cli({"--jsonl"}, "{\"boy\":\"A\",\"girl\":\"B\"}\n").out;
+    ASSERT_NE(twelve.find("\"index\":12,"), std::string::npos);
+    for (const std::string ending : {"\n", "\r\n"}) {
+        SCOPED_TRACE(ending.size() == 1 ? "LF" : "CR LF");
+        const CliResult at = Cli({"--jsonl"}, atLimit + ending + atLimit + ending);
+        EXPECT_EQ(at.status, 0);
+        EXPECT_EQ(at.out, twelve + twelve);
+        const CliResult over = Cli({"--jsonl"}, overLimit + ending);
+        EXPECT_EQ(over.status, 1);
+        EXPECT_EQ(over.out, refused);
+    }
 }
 
 TEST(CliRun, JsonlRefusesAnOverlongLineAndGoesOn) {

@@ -70,7 +70,7 @@ struct Plumbing {
 
 struct Ended {
     bool ended;  // false when the program had to be killed
-    int status;
+    int status;  // as a shell tells it: 128 and the signal's number for a signal
     std::string out;
     std::string err;
 };
@@ -131,8 +131,10 @@ Ended RunJsonl(Plumbing plumbing) {
         ::waitpid(pid, &status, 0);
     }
     if (helper.joinable()) helper.join();
-    Ended run{ended, WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(captured),
-              Contents(err)};
+    const int told = WIFEXITED(status)     ? WEXITSTATUS(status)
+                     : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                           : -1;
+    Ended run{ended, told, Contents(captured), Contents(err)};
     ::close(captured);
     ::close(err);
     return run;
@@ -225,11 +227,18 @@ Plumbing EndlessIntoAFullDisk() {
     return EndlessInto(::open("/dev/full", O_WRONLY | O_CLOEXEC), false);
 }
 
-Plumbing EndlessIntoAPipeNoOneReads() {
+Plumbing EndlessIntoAPipeNoOneReads(bool ignoreSigpipe) {
     const Pipe pipe = MakePipe();
     ::close(pipe.read);
-    return EndlessInto(pipe.write, true);
+    return EndlessInto(pipe.write, ignoreSigpipe);
 }
+
+// The Unix way: the first write to a pipe with no reader ends the program by
+// SIGPIPE, quietly.
+Plumbing EndlessIntoAPipeNoOneReadsBySigpipe() { return EndlessIntoAPipeNoOneReads(false); }
+
+// With SIGPIPE ignored the write fails instead, and the program says so.
+Plumbing EndlessIntoAPipeNoOneReadsWithSigpipeIgnored() { return EndlessIntoAPipeNoOneReads(true); }
 
 Plumbing FewLinesIntoAFullDisk() {
     const int in = MemoryFile("cli-stream-in");
@@ -279,7 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "yuanfen-cli: cannot write the output\n"},
                     StreamCase{"endless_full_disk", EndlessIntoAFullDisk, 1, "",
                                "yuanfen-cli: cannot write the output\n"},
-                    StreamCase{"endless_reader_gone", EndlessIntoAPipeNoOneReads, 1, "",
+                    StreamCase{"endless_reader_gone", EndlessIntoAPipeNoOneReadsBySigpipe,
+                               128 + SIGPIPE, "", ""},
+                    StreamCase{"endless_reader_gone_sigpipe_ignored",
+                               EndlessIntoAPipeNoOneReadsWithSigpipeIgnored, 1, "",
                                "yuanfen-cli: cannot write the output\n"}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 

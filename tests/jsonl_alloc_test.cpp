@@ -2,10 +2,12 @@
 // seen a few, counted by replacing the global operator new for this test
 // program alone.
 #include <gtest/gtest.h>
+#include <simdjson.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "calc/pinyin.h"
 #include "cli/jsonl.h"
@@ -28,18 +30,23 @@ const Line kGoodLines[] = {
     {"lone surrogate", R"({"boy":"\u554a\uD800","girl":"\u554A"})"},
     {"blanks and more fields",
      "{ \"note\" : [1, {\"a\": null}], \"girl\":\"MARY\" ,\"boy\":\"TOM\" }\r"},
+    {"names spelt with escapes", R"({"b\u006fy":"TOM","gir\u006c":"MARY"})"},
+    {"longer than the parser was first made for",
+     R"({"boy":"TOM","girl":"MARY","note":")" + std::string(10000, 'x') + "\"}"},
 };
 
 TEST(JsonlAllocations, NoneForAGoodLineOnceWarm) {
     LineHandler handler(BuiltInPinYinTable());
+    std::vector<simdjson::padded_string> padded;
+    for (const auto& line : kGoodLines) padded.emplace_back(line.json);
     std::size_t number = 1;
-    for (const auto& line : kGoodLines) {
-        EXPECT_TRUE(handler.Handle(line.json, number++).ok) << line.what;
+    for (std::size_t i = 0; i < padded.size(); ++i) {
+        EXPECT_TRUE(handler.Handle(padded[i], number++).ok) << kGoodLines[i].what;
     }
-    for (const auto& line : kGoodLines) {
-        SCOPED_TRACE(line.what);
+    for (std::size_t i = 0; i < padded.size(); ++i) {
+        SCOPED_TRACE(kGoodLines[i].what);
         const long before = heap::Allocations();
-        const LineResult result = handler.Handle(line.json, number++);
+        const LineResult result = handler.Handle(padded[i], number++);
         const long after = heap::Allocations();
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(after - before, 0);

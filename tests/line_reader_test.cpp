@@ -37,7 +37,7 @@ constexpr auto kLine = LineReader::Status::Line;
 constexpr auto kTooLong = LineReader::Status::TooLong;
 constexpr auto kFailed = LineReader::Status::Failed;
 
-TEST(LineReader, SplitsOnLineFeedsAndSkipsLongLinesWhole) {
+TEST(LineReader, SplitsOnLineEndsAndSkipsLongLinesWhole) {
     struct Case {
         std::string input;
         std::vector<Read> reads;
@@ -46,8 +46,17 @@ TEST(LineReader, SplitsOnLineFeedsAndSkipsLongLinesWhole) {
         {"a\nb\n", {{kLine, "a"}, {kLine, "b"}}},
         {"a\nb", {{kLine, "a"}, {kLine, "b"}}},
         {"\n\n", {{kLine, ""}, {kLine, ""}}},
-        {"a\r\n", {{kLine, "a\r"}}},
+        {"a\r\nb\n", {{kLine, "a"}, {kLine, "b"}}},
+        {"a\nb\r\n", {{kLine, "a"}, {kLine, "b"}}},
+        {"\r\n\r\n", {{kLine, ""}, {kLine, ""}}},
+        {"a\r\r\n", {{kLine, "a\r"}}},
+        {"a\rb\n", {{kLine, "a\rb"}}},
+        {"a\r", {{kLine, "a\r"}}},  // no line feed, so no line ending
         {"1234567890\n", {{kLine, "1234567890"}}},
+        {"1234567890\r\n", {{kLine, "1234567890"}}},
+        {"12345678901\r\nok\n", {{kTooLong, ""}, {kLine, "ok"}}},
+        {"1234567890\r", {{kTooLong, ""}}},
+        {"123456789\r", {{kLine, "123456789\r"}}},
         {"12345678901\nok\n", {{kTooLong, ""}, {kLine, "ok"}}},
         {"12345678901", {{kTooLong, ""}}},
         {"12345678901234567890123\nok", {{kTooLong, ""}, {kLine, "ok"}}},
@@ -70,13 +79,34 @@ TEST(LineReader, JoinsLinesAcrossReadChunks) {
     const auto tooLong = ReadAll(std::string(kMaxLineBytes + 1, 'x') + "\nz\n", kMaxLineBytes);
     EXPECT_EQ(tooLong, (std::vector<Read>{{kTooLong, ""}, {kLine, "z"}}));
 
-    // Longer than one read chunk, shorter than the cap, then one over it.
+    // Longer than one read chunk, as long as the cap, then one over it; with
+    // LF and with CR LF, whose CR does not count.
     const std::string nearCap(kMaxLineBytes, 'n');
-    const auto nearReads = ReadAll(nearCap + "\n" + nearCap + "m\nz", kMaxLineBytes);
-    ASSERT_EQ(nearReads.size(), 3u);
-    EXPECT_EQ(nearReads[0].line, nearCap);
-    EXPECT_EQ(nearReads[1], (Read{kTooLong, ""}));
-    EXPECT_EQ(nearReads[2], (Read{kLine, "z"}));
+    for (const std::string ending : {"\n", "\r\n"}) {
+        SCOPED_TRACE(ending.size() == 1 ? "LF" : "CR LF");
+        const auto nearReads =
+            ReadAll(nearCap + ending + nearCap + "m" + ending + "z", kMaxLineBytes);
+        ASSERT_EQ(nearReads.size(), 3u);
+        EXPECT_EQ(nearReads[0].line, nearCap);
+        EXPECT_EQ(nearReads[1], (Read{kTooLong, ""}));
+        EXPECT_EQ(nearReads[2], (Read{kLine, "z"}));
+    }
+}
+
+TEST(LineReader, FollowsEveryLineWithReadablePadding) {
+    // The last line too, which has no line feed of its own.
+    const int fd = memfd_create("line-reader-test", 0);
+    ASSERT_EQ(::write(fd, "ab\r\ncd", 6), 6);
+    ::lseek(fd, 0, SEEK_SET);
+    LineReader reader(fd);
+    std::string_view line;
+    for (const std::string_view expected : {"ab", "cd"}) {
+        ASSERT_EQ(reader.Next(line), kLine);
+        EXPECT_EQ(line, expected);
+        const std::string after(line.data() + line.size(), kLinePadding);
+        EXPECT_TRUE(after[0] == '\r' || after[0] == '\n') << after[0];
+    }
+    ::close(fd);
 }
 
 TEST(LineReader, NamesTheErrorOfAFailedRead) {

@@ -298,6 +298,16 @@ field_names() {
     done
 }
 
+# No package of the list in the field, by the start of its name (libicu: any ICU).
+field_lacks() {
+    local value
+    value=$(field "$1")
+    local name
+    for name in "${@:2}"; do
+        ! grep -Eq "(^|[ ,|])$name" <<<"$value" || { echo "  $1 names $name: $value" >&2; return 1; }
+    done
+}
+
 field_is() {
     local value
     value=$(field "$1")
@@ -333,8 +343,9 @@ check "package is named yuanfen" field_is Package yuanfen
 check "package version is the metainfo's release" field_is Version "$release"
 check "package section is misc" field_is Section misc
 check "Maintainer is a name and an address" maintainer_has_address
-# ICU's soname changes with each release (libicu72 in Debian 12, libicu76 in 13).
-check "Depends names libqt6widgets6 and a libicuNN" field_names Depends libqt6widgets6 'libicu[0-9]+'
+check "Depends names libqt6widgets6" field_names Depends libqt6widgets6
+# The tables made from ICU are built in, and the command line's UTF-8 is its own.
+check "Depends names no ICU library" field_lacks Depends libicu
 check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
 check "Recommends names fonts-wqy-microhei and qt6-wayland" field_names Recommends fonts-wqy-microhei qt6-wayland
 check "package holds ./usr/bin/yuanfen" has_path ./usr/bin/yuanfen

@@ -1,0 +1,321 @@
+#include "cli/pair_parser.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "cli/utf.h"
+
+namespace yuanfen::cli {
+
+namespace {
+
+namespace ondemand = simdjson::ondemand;
+using simdjson::error_code;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Bytes below 0x20 that JSON allows nowhere: outside strings only blanks may
+// stand, and inside them every control character is escaped.
+constexpr std::string_view kControls(
+    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F"
+    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F",
+    29);
+
+// The line length the parser and the string rooms are set up for at first;
+// a longer line makes them grow.
+constexpr std::size_t kFirstLength = 4 * 1024;
+
+// Levels the walk keeps room for; a line nested deeper gives its room back.
+constexpr std::size_t kKeptDepth = 1024;
+
+// Whether a container has a child left: an on-demand iterator knows this
+// itself, and its end iterator only stands in for a range-for loop.
+template <class Iterator>
+bool HasMore(const Iterator& at) {
+    return at != at;
+}
+
+bool IsContainer(ondemand::json_type type) {
+    return type == ondemand::json_type::object || type == ondemand::json_type::array;
+}
+
+}  // namespace
+
+// Makes the parser ready for lines of up to length bytes. simdjson's checking
+// builds note where each open level began, and a line can open one a byte.
+void PairParser::Allocate(std::size_t length) {
+    if (parser_.allocate(length, length + 1) != simdjson::SUCCESS) throw std::bad_alloc();
+}
+
+PairParser::PairParser() : units_(3 * kFirstLength) {
+    Allocate(kFirstLength);
+    open_.reserve(kKeptDepth);
+}
+
+std::variant<Names, std::string_view> PairParser::Read(simdjson::padded_string_view line,
+                                                       std::size_t number) {
+    std::string_view text = line;
+    std::size_t skipped = 0;
+    // A byte order mark may open the input, and is passed over there; on any
+    // other line it is a stray character, whatever the parser would make of it.
+    if (number == 1 && text.starts_with(kBom)) {
+        text.remove_prefix(kBom.size());
+        skipped = kBom.size();
+    }
+    if (text.starts_with(kBom)) {
+        reason_ = "not valid JSON (a byte order mark at byte " + std::to_string(skipped + 1) + ")";
+        return reason_;
+    }
+
+    const std::size_t length = text.size();
+    if (length > parser_.capacity()) Allocate(std::bit_ceil(length));
+    // A string takes no more code units than the line has bytes.
+    if (units_.size() < 3 * length) units_.resize(3 * std::bit_ceil(length));
+    boy_ = {units_.data(), units_.data(), Field::Missing};
+    girl_ = {units_.data() + length, units_.data() + length, Field::Missing};
+    other_ = {units_.data() + 2 * length, units_.data() + 2 * length, Field::Missing};
+    lineEnd_ = text.data() + length;
+    badString_ = nullptr;
+
+    ondemand::document document;
+    error_code error =
+        parser_.iterate(text.data(), length, line.capacity() - skipped).get(document);
+    if (error == simdjson::MEMALLOC) throw std::bad_alloc();
+    const char* stopped = nullptr;
+    if (error == simdjson::SUCCESS) {
+        error = Walk(document);
+        // Past the end once all is read; anywhere else, where reading stopped.
+        if (document.current_location().get(stopped) != simdjson::SUCCESS) stopped = lineEnd_;
+        if (error == simdjson::SUCCESS && stopped != lineEnd_) error = simdjson::TRAILING_CONTENT;
+        if (error == simdjson::STRING_ERROR) stopped = badString_;
+    }
+    if (open_.capacity() > kKeptDepth) {
+        open_ = {};
+        open_.reserve(kKeptDepth);
+    }
+    if (error != simdjson::SUCCESS) return Bad(text, skipped, error, stopped);
+
+    if (!rootIsObject_) return "not a JSON object";
+    for (const auto& [room, name] : {std::pair{&boy_, "boy"}, std::pair{&girl_, "girl"}}) {
+        if (room->field == Field::Missing) {
+            reason_ = std::string("missing field \"") + name + "\"";
+            return reason_;
+        }
+        if (room->field == Field::NotString) {
+            reason_ = std::string("field \"") + name + "\" is not a string";
+            return reason_;
+        }
+    }
+    return Names{{boy_.begin, static_cast<std::size_t>(boy_.end - boy_.begin)},
+                 {girl_.begin, static_cast<std::size_t>(girl_.end - girl_.begin)}};
+}
+
+// The walk of an ordinary line is inlined into Read: on-demand values are
+// handles into the document, and only there does the compiler keep them in
+// registers, which takes a third off the cost of a line.
+[[gnu::always_inline]] inline error_code PairParser::Walk(ondemand::document& document) {
+    open_.clear();
+    ondemand::json_type type;
+    if (const auto error = document.type().get(type)) return error;
+    rootIsObject_ = type == ondemand::json_type::object;
+    if (!IsContainer(type)) return Scalar(document, type, other_);
+    Level level;
+    if (const auto error = Begin(document, type, level)) return error;
+    if (rootIsObject_) return WalkFields(std::get<ondemand::object_iterator>(level));
+    open_.push_back(level);
+    return WalkNested();
+}
+
+// The fields of the object the line is, where the names are.
+[[gnu::always_inline]] inline error_code PairParser::WalkFields(ondemand::object_iterator fields) {
+    for (; HasMore(fields); ++fields) {
+        // Used where it lies: copies of on-demand values cost more than the reading.
+        auto taken = *fields;
+        if (const auto error = taken.error()) return error;
+        ondemand::field& field = taken.value_unsafe();
+        const char* key = field.key().raw();
+        Room* room = &other_;
+        // The usual spelling needs no decoding; the line's padding lets the
+        // comparison read past a short key.
+        if (std::memcmp(key, "boy\"", 4) == 0) {
+            room = &boy_;
+        } else if (std::memcmp(key, "girl\"", 5) == 0) {
+            room = &girl_;
+        } else {
+            if (const auto error = Decode(key, other_)) return error;
+            const std::u16string_view name(other_.begin,
+                                           static_cast<std::size_t>(other_.end - other_.begin));
+            if (name == u"boy") room = &boy_;
+            if (name == u"girl") room = &girl_;
+        }
+        ondemand::value& value = field.value();
+        ondemand::json_type type;
+        if (const auto error = value.type().get(type)) return error;
+        if (IsContainer(type)) {
+            room->field = Field::NotString;
+            Level level;
+            if (const auto error = Begin(value, type, level)) return error;
+            open_.push_back(level);
+            if (const auto error = WalkNested()) return error;
+        } else if (type == ondemand::json_type::string) {
+            ondemand::raw_json_string raw;
+            if (const auto error = value.get_raw_json_string().get(raw)) return error;
+            if (const auto error = Decode(raw.raw(), *room)) return error;
+        } else if (const auto error = Scalar(value, type, *room)) {
+            return error;
+        }
+    }
+    return simdjson::SUCCESS;
+}
+
+// The containers opened, depth first, until they are all closed. Without
+// recursion: a line of a million brackets is still JSON.
+error_code PairParser::WalkNested() {
+    while (!open_.empty()) {
+        ondemand::value value;
+        if (auto* fields = std::get_if<ondemand::object_iterator>(&open_.back())) {
+            if (!HasMore(*fields)) {
+                open_.pop_back();
+                Advance();
+                continue;
+            }
+            ondemand::field field;
+            if (const auto error = (**fields).get(field)) return error;
+            if (const auto error = Decode(field.key().raw(), other_)) return error;
+            value = field.value();
+        } else {
+            auto& items = std::get<ondemand::array_iterator>(open_.back());
+            if (!HasMore(items)) {
+                open_.pop_back();
+                Advance();
+                continue;
+            }
+            if (const auto error = (*items).get(value)) return error;
+        }
+        ondemand::json_type type;
+        if (const auto error = value.type().get(type)) return error;
+        if (IsContainer(type)) {
+            // Its parent moves on once it has been walked.
+            Level level;
+            if (const auto error = Begin(value, type, level)) return error;
+            open_.push_back(level);
+            continue;
+        }
+        if (const auto error = Scalar(value, type, other_)) return error;
+        Advance();
+    }
+    return simdjson::SUCCESS;
+}
+
+// The iterator on the children of the container at handle, a document or a value.
+template <class Handle>
+error_code PairParser::Begin(Handle& handle, ondemand::json_type type, Level& level) {
+    if (type == ondemand::json_type::object) {
+        ondemand::object object;
+        ondemand::object_iterator fields;
+        if (const auto error = handle.get_object().get(object)) return error;
+        if (const auto error = object.begin().get(fields)) return error;
+        level = fields;
+    } else {
+        ondemand::array array;
+        ondemand::array_iterator items;
+        if (const auto error = handle.get_array().get(array)) return error;
+        if (const auto error = array.begin().get(items)) return error;
+        level = items;
+    }
+    return simdjson::SUCCESS;
+}
+
+// Reads the value at handle, a document or a value, that is no container; a
+// string's code units go to room.
+template <class Handle>
+error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Room& room) {
+    room.field = Field::NotString;
+    switch (type) {
+        case ondemand::json_type::string: {
+            ondemand::raw_json_string raw;
+            if (const auto error = handle.get_raw_json_string().get(raw)) return error;
+            return Decode(raw.raw(), room);
+        }
+        case ondemand::json_type::number: {
+            double number;
+            return handle.get_double().get(number);
+        }
+        case ondemand::json_type::boolean: {
+            bool boolean;
+            return handle.get_bool().get(boolean);
+        }
+        case ondemand::json_type::null: {
+            bool null;
+            if (const auto error = handle.is_null().get(null)) return error;
+            return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+        }
+        default:
+            return simdjson::INCORRECT_TYPE;
+    }
+}
+
+// The string whose text starts at text into room; STRING_ERROR, noting where,
+// for one that is not JSON.
+[[gnu::always_inline]] inline error_code PairParser::Decode(const char* text, Room& room) {
+    const JsonStringEnd end = DecodeJsonString(text, lineEnd_, room.begin);
+    if (end.stop != lineEnd_ && *end.stop == '"') {
+        room.end = end.units;
+        room.field = Field::String;
+        return simdjson::SUCCESS;
+    }
+    badString_ = end.stop;
+    return simdjson::STRING_ERROR;
+}
+
+// Moves the innermost open container past the child just walked; a fault
+// after it shows when its next child is taken.
+void PairParser::Advance() {
+    if (!open_.empty()) std::visit([](auto& at) { ++at; }, open_.back());
+}
+
+std::string_view PairParser::Bad(std::string_view text, std::size_t skipped, error_code error,
+                                 const char* stopped) {
+    if (text.find_first_not_of(" \t\r") == std::string_view::npos) return "empty line";
+    const auto byte = [&](std::size_t offset) { return std::to_string(skipped + offset + 1); };
+    // These two alone make a line bad, wherever the parser stopped.
+    if (const std::size_t bad = Utf8ErrorAt(text); bad != std::string_view::npos) {
+        reason_ = "not valid UTF-8 (at byte " + byte(bad) + ")";
+        return reason_;
+    }
+    if (const std::size_t control = text.find_first_of(kControls);
+        control != std::string_view::npos) {
+        reason_ = std::string("not valid JSON (") +
+                  (text[control] == '\0' ? "a NUL byte" : "a control character") + " at byte " +
+                  byte(control) + ")";
+        return reason_;
+    }
+    if (stopped == lineEnd_) return "not valid JSON (the line ends early)";
+    // Only the parser's first pass stops before a place in the line is known.
+    const std::string at = stopped != nullptr
+                               ? " at byte " + byte(static_cast<std::size_t>(stopped - text.data()))
+                               : "";
+    switch (error) {
+        case simdjson::UNCLOSED_STRING:
+            return "not valid JSON (a string is not closed)";
+        case simdjson::UNESCAPED_CHARS:
+            return "not valid JSON (a tab or CR inside a string)";
+        case simdjson::INCOMPLETE_ARRAY_OR_OBJECT:
+            return rootIsObject_
+                       ? "not valid JSON (the object is not closed, or something follows it)"
+                       : "not valid JSON (the array is not closed, or something follows it)";
+        case simdjson::STRING_ERROR:
+            reason_ = "not valid JSON (a bad escape" + at + ")";
+            break;
+        case simdjson::NUMBER_ERROR:
+            reason_ = "not valid JSON (a bad number" + at + ")";
+            break;
+        default:
+            reason_ = at.empty() ? "not valid JSON" : "not valid JSON (" + at.substr(1) + ")";
+            break;
+    }
+    return reason_;
+}
+
+}  // namespace yuanfen::cli

@@ -1,0 +1,73 @@
+// Reads one --jsonl line: a JSON object whose "boy" and "girl" are strings
+// (other fields are checked and passed over; of a repeated field the last one
+// counts), or says why the line is bad. simdjson's on-demand parser finds the
+// structure and every value is walked, since on demand checks only what is
+// read. The strings are decoded by cli/utf, because JSON parsers refuse the
+// lone surrogates a \u escape may carry.
+#pragma once
+
+#include <simdjson.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace yuanfen::cli {
+
+struct Names {
+    std::u16string_view boy;
+    std::u16string_view girl;
+};
+
+class PairParser {
+  public:
+    PairParser();
+
+    // The names on input line number (counted from 1), or why the line is bad,
+    // without "line N:"; either is valid until the next call. The line is
+    // followed by its line end, as LineReader leaves it: simdjson 3.0 reads
+    // the byte after a top-level null.
+    std::variant<Names, std::string_view> Read(simdjson::padded_string_view line,
+                                               std::size_t number);
+
+  private:
+    enum class Field { Missing, NotString, String };
+    // Where a string's code units go: a room as long as the line has bytes.
+    struct Room {
+        char16_t* begin = nullptr;
+        char16_t* end = nullptr;
+        Field field = Field::Missing;
+    };
+    // A container being walked, its iterator on the child taken last.
+    using Level =
+        std::variant<simdjson::ondemand::object_iterator, simdjson::ondemand::array_iterator>;
+
+    void Allocate(std::size_t length);
+    simdjson::error_code Walk(simdjson::ondemand::document& document);
+    simdjson::error_code WalkFields(simdjson::ondemand::object_iterator fields);
+    simdjson::error_code WalkNested();
+    template <class Handle>
+    static simdjson::error_code Begin(Handle& handle, simdjson::ondemand::json_type type,
+                                      Level& level);
+    template <class Handle>
+    simdjson::error_code Scalar(Handle& handle, simdjson::ondemand::json_type type, Room& room);
+    simdjson::error_code Decode(const char* text, Room& room);
+    void Advance();
+    std::string_view Bad(std::string_view text, std::size_t skipped, simdjson::error_code error,
+                         const char* stopped);
+
+    simdjson::ondemand::parser parser_;
+    std::vector<Level> open_;
+    std::vector<char16_t> units_;  // the rooms of the line being read
+    const char* lineEnd_ = nullptr;
+    const char* badString_ = nullptr;  // where a string stopped being JSON
+    bool rootIsObject_ = false;
+    Room boy_;
+    Room girl_;
+    Room other_;  // any other string
+    std::string reason_;
+};
+
+}  // namespace yuanfen::cli
