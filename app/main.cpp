@@ -1,22 +1,16 @@
 #include <QApplication>
-#include <cstdio>
 
-#include "app/display_failure.h"
+#include "app/options.h"
+#include "app/start_up.h"
 #include "window/fmain.h"
 
 int main(int argc, char** argv) {
-    const std::string cli = yuanfen::CliBeside(argc > 0 ? argv[0] : "yuanfen");
-    if (!yuanfen::NamesADisplay()) {
-        std::fputs(yuanfen::NoDisplayLine(cli).c_str(), stderr);
-        return 1;
-    }
-    auto watch = std::make_unique<yuanfen::DisplayFailureWatch>(cli);
+    if (const auto status = yuanfen::AnswerOwnOptions(argc, argv)) return *status;
+    yuanfen::StartUp startUp(argc, argv);
     QApplication app(argc, argv);
-    watch.reset();
-    QApplication::setApplicationName(QStringLiteral("yuanfen"));
-    // Lets Wayland compositors match the window to its desktop entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.yuanfen.Yuanfen"));
+    startUp.Opened(argc, argv);
     yuanfen::FMain window;
     window.show();
+    startUp.Shown(window);
     return app.exec();
 }

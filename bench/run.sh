@@ -202,12 +202,13 @@ row() { printf '%-38s %14s %18s\n' "$1" "$2" "${3:-}" | tee -a "$table"; }
 
 # --- the window --------------------------------------------------------------
 
-# On a display of its own, the window and the floor (a bare Qt window with the
-# same texts) start by turns, so both see the same load on this machine.
+# On a display of its own, the window and the floor (the plainest Qt window
+# with the same widgets and texts) start by turns, so both see the same load
+# on this machine.
 window_figures() {
     local runs=15 out=$data/startup.txt
     : >"$out"
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
         export XDG_RUNTIME_DIR=$(mktemp -d)
         for i in $(seq '"$runs"'); do
             echo "window $("$1" 500 "$2")"
@@ -232,11 +233,11 @@ read -r long_ms bare_ms answer_ms ticks gap_ms < <(awk '$1 == "long" { print $2,
 
 window_rows() {
     row "window start-up to first map (median)" "$(calc '%.1f ms' "$window_ms")"
-    row "  floor: bare Qt window, same texts" "$(calc '%.1f ms' "$floor_ms")"
-    row "  window / floor start-up" "$(calc '%.2fx' "$window_ms / $floor_ms")" "goal <= 1.10x"
+    row "  floor: plain Qt, same widgets, texts" "$(calc '%.1f ms' "$floor_ms")"
+    row "  window / floor start-up" "$(calc '%.2fx' "$window_ms / $floor_ms")" "goal <= 1.05x"
     row "window memory at idle (median RSS)" "$(calc '%.1f MiB' "$window_kb / 1024")"
     row "  floor memory at idle" "$(calc '%.1f MiB' "$floor_kb / 1024")"
-    row "  window / floor memory" "$(calc '%.2fx' "$window_kb / $floor_kb")" "goal <= 1.10x"
+    row "  window / floor memory" "$(calc '%.2fx' "$window_kb / $floor_kb")" "goal <= 1.05x"
     row "longest calculation in the window" "$(calc '%.1f ms' "$long_ms")" "32766 letters"
     row "  same fold with no yield" "$(calc '%.1f ms' "$bare_ms")"
     row "  in window / no yield" "$(calc '%.1fx' "$long_ms / $bare_ms")"

@@ -5,13 +5,10 @@ include(GNUInstallDirs)
 set(YUANFEN_APP_ID org.yuanfen.Yuanfen)
 set(YUANFEN_ICON_SIZES 32 48 64 128)
 
-# The window may be missing while it is being written; the rest still installs.
-if(TARGET yuanfen)
+# The window, its icons and its desktop files come with a build of the window.
+if(YUANFEN_WINDOW)
     install(TARGETS yuanfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
 
-# The icons are rendered by the window's build tool, so they come with the window.
-if(TARGET yuanfen_render_icon)
     # The drawing itself for any size, and PNGs rendered from it in full colour
     # for desktops that do not read SVG.
     set(_yuanfen_icons)
@@ -31,21 +28,16 @@ if(TARGET yuanfen_render_icon)
     add_custom_target(yuanfen_icons ALL DEPENDS ${_yuanfen_icons})
     install(FILES ${YUANFEN_HEART_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
             RENAME ${YUANFEN_APP_ID}.svg)
-endif()
 
-# A menu entry only where there is a window to start.
-if(TARGET yuanfen)
     install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
-# Debian wants the licence as share/doc/<package>/copyright; the file may not exist yet.
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yuanfen
-            RENAME copyright)
-endif()
+# Debian wants the licence as share/doc/<package>/copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yuanfen
+        RENAME copyright)
 
 # Software centres show the newest release, so it must be the version being built.
 file(READ ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml _metainfo)
@@ -79,10 +71,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/yuanfen-cli.bash
 # sets its own.
 set(YUANFEN_PACKAGE_MAINTAINER "Tarvendel <tarvendel@example.com>" CACHE STRING
     "Maintainer field of the Debian package, \"Name <email>\"")
-# Build folders made before the default had an address still hold the bare name.
-if(YUANFEN_PACKAGE_MAINTAINER STREQUAL "Tarvendel")
-    set_property(CACHE YUANFEN_PACKAGE_MAINTAINER PROPERTY VALUE "Tarvendel <tarvendel@example.com>")
-endif()
 if(NOT YUANFEN_PACKAGE_MAINTAINER MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
     message(FATAL_ERROR "YUANFEN_PACKAGE_MAINTAINER is '${YUANFEN_PACKAGE_MAINTAINER}'; "
                         "Debian wants a name and an address: \"Name <user@example.org>\"")
@@ -113,7 +101,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # runtime packages actually linked against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface is Chinese; without a CJK font its labels show as boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
+# Qt's Wayland plugin comes apart from Qt itself; without it the window needs
+# X11 (or Xwayland) to open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-wayland")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackChecks.cmake)
 
 include(CPack)

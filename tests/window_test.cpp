@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -72,6 +74,20 @@ Box ResultFor(std::int16_t index, std::u16string_view verdict) {
 Box MergeErrorBox() {
     return {u"合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.", u"出错啦...",
             BoxIcon::Warning};
+}
+
+// How many characters of text that font, with Qt's fallbacks, draws as the
+// empty box of a missing glyph (glyph 0); -1 when it draws nothing at all.
+int MissingGlyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty()) return -1;
+    int missing = 0;
+    for (const QGlyphRun& run : runs) missing += int(run.glyphIndexes().count(0));
+    return missing;
 }
 
 }  // namespace
@@ -181,6 +197,23 @@ class WindowTest : public QObject {
         QVERIFY(window->cmdCalc()->isFlat());
         QVERIFY(window->txtBoyName()->text().isEmpty());
         QVERIFY(window->txtGirlName()->text().isEmpty());
+    }
+
+    // In any locale, LANG unset included: the window_test_no_locale run.
+    void chineseTextsAreDrawnWithRealGlyphs() {
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        for (const char* name : {"lblBoyName", "lblGirlName"}) {
+            const auto* label = Child<QLabel>(*window, name);
+            QVERIFY2(MissingGlyphs(label->text(), label->font()) == 0, name);
+        }
+        QCOMPARE(MissingGlyphs(window->cmdCalc()->text(), window->cmdCalc()->font()), 0);
+        std::unique_ptr<QMessageBox> dialog(
+            BuildMessageBox(nullptr, ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求.")));
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            QVERIFY2(MissingGlyphs(label->text(), label->font()) == 0, qPrintable(label->text()));
+        }
     }
 
     void screenReadersHearTheControlsNames_data() {
@@ -330,11 +363,55 @@ class WindowTest : public QObject {
             QCOMPARE(cursor.shape(), Qt::BitmapCursor);
             QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
             QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                     DrawHandCursor().convertToFormat(QImage::Format_ARGB32));
+                     LoadHandCursorImage().convertToFormat(QImage::Format_ARGB32));
         }
         for (const char* name : {"lblBoyName", "shpLeft", "txtBoyName"}) {
             QVERIFY(Child(*window, name)->cursor().shape() != Qt::BitmapCursor);
         }
+    }
+
+    void theFlatButtonHasAFaceAndAThinFrame_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("frame");  // pixels of black frame
+        QTest::addColumn<int>("face");   // QPalette::ColorRole of the face
+        QTest::newRow("at rest") << "rest" << 1 << int(QPalette::Button);
+        QTest::newRow("with the focus") << "focus" << 2 << int(QPalette::Button);
+        QTest::newRow("held down") << "down" << 1 << int(QPalette::Mid);
+    }
+    void theFlatButtonHasAFaceAndAThinFrame() {
+        QFETCH(QString, state);
+        QFETCH(int, frame);
+        QFETCH(int, face);
+        Seen seen;
+        const auto window = MakeWindow(seen);
+        QPushButton* button = window->cmdCalc();
+        if (state == "focus") {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            button->setFocus();
+            QVERIFY(button->hasFocus());
+        } else {
+            window->txtBoyName()->setFocus();
+        }
+        if (state == "down") button->setDown(true);
+        const QImage shot = button->grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        const auto at = [&](int x, int y) { return shot.pixel(int(x * scale), int(y * scale)); };
+        const QRgb black = qRgb(0, 0, 0);
+        const QRgb expected = button->palette().color(QPalette::ColorRole(face)).rgb();
+        for (int i = 0; i < frame; ++i) {
+            QCOMPARE(at(i, i), black);
+            QCOMPARE(at(button->width() - 1 - i, button->height() - 1 - i), black);
+        }
+        QCOMPARE(at(frame, frame), expected);
+        QCOMPARE(at(button->width() - 1 - frame, button->height() / 2), expected);
+        // The caption is drawn on the face.
+        int caption = 0;
+        for (int y = frame + 1; y < button->height() - frame - 1; ++y) {
+            for (int x = frame + 1; x < button->width() - frame - 1; ++x)
+                caption += at(x, y) != expected;
+        }
+        QVERIFY2(caption > 50, qPrintable(QString::number(caption)));
     }
 
     void iconIsTheHeartAtNaturalSize() {
@@ -345,7 +422,7 @@ class WindowTest : public QObject {
         QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
         const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
         QCOMPARE(image->pixmap().toImage().convertToFormat(premultiplied),
-                 DrawHeartIcon().convertToFormat(premultiplied));
+                 LoadHeartImage().convertToFormat(premultiplied));
         QVERIFY(!window->windowIcon().isNull());
     }
 

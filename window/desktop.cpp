@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <cstdio>
 
+#include "window/destroy_watch.h"
 #include "window/normal_state.h"
 
 namespace yuanfen {
@@ -73,7 +75,17 @@ void QtDesktop::ShowMessageBox(QWidget* parent, const Box& box) {
     QWidget* owner = parent && parent->isVisible() ? parent : nullptr;
     // The owner may go while the box is open; the box then goes with it.
     QPointer<QMessageBox> dialog = BuildMessageBox(owner, box);
-    dialog->exec();
+    // A box destroyed from outside can no longer be answered; it counts as
+    // its one answer, OK, so that its loop ends and the window is free again.
+    const DestroyWatch watch(dialog, [&dialog] {
+        std::fputs("yuanfen: a message box was destroyed without being closed; taken as OK\n",
+                   stderr);
+        std::fflush(stderr);
+        // Not from inside Qt's handling of the event that told of it.
+        QMetaObject::invokeMethod(
+            dialog, [dialog] { dialog->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+    });
+    ExecInNormalState(dialog);
     delete dialog.data();
 }
 

@@ -1,7 +1,8 @@
-// Notices when the window's X11 window is destroyed from outside (a tool's
-// "windowclose", a crashed window manager) rather than asked to close. Qt goes
-// on as if nothing happened: a running calculation would still show its boxes
-// and the program would live on with no window. Wayland has no such request.
+// Notices when one of the program's X11 windows is destroyed from outside (a
+// tool's "windowclose", a crashed window manager) rather than asked to close.
+// Qt goes on as if nothing happened: a running calculation would still show
+// its boxes, a box's modal loop would never end, and the program would live
+// on with nothing on screen. Wayland has no such request.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -14,7 +15,8 @@ namespace yuanfen {
 class DestroyWatch : public QAbstractNativeEventFilter {
   public:
     // Calls onDestroyed when window's native window is destroyed; watches
-    // from construction to destruction.
+    // from construction to destruction. The X errors that Qt's later
+    // requests on the destroyed window bring are dropped, then and after.
     DestroyWatch(const QWidget* window, std::function<void()> onDestroyed);
     ~DestroyWatch() override;
     DestroyWatch(const DestroyWatch&) = delete;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
 #include "window/destroy_watch.h"
+#include "window/flat_frame.h"
 #include "window/link_label.h"
 #include "window/normal_state.h"
 #include "window/twips.h"
@@ -61,11 +63,7 @@ void MakeFlat(QPushButton* button) {
     button->setFlat(true);
     // Qt's flat button has no frame at rest and would read as a label on the
     // grey window; the flat look users know has a face and a thin frame.
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: palette(button); color: palette(button-text);"
-        " border: 1px solid black; }"
-        "QPushButton:focus { border: 2px solid black; }"
-        "QPushButton:pressed { background-color: palette(mid); }"));
+    PaintFlat(button);
 }
 
 FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable, QWidget* parent)
@@ -169,7 +167,7 @@ void FMain::Load(const TableBuilder& buildTable) {
     const QPixmap heart = HeartPixmap();
     imgLeft_->setPixmap(heart);
     setWindowIcon(QIcon(heart));
-    if (!buildTable(PinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
+    if (!buildTable(pinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
     destroyWatch_ = std::make_unique<DestroyWatch>(this, [this] { WindowDestroyed(); });
 }
 
@@ -199,7 +197,7 @@ void FMain::cmdCalc_Click() {
         QCoreApplication::processEvents();
         return alive && !alive->closed_;
     };
-    const Outcome outcome = Calculate(boy, girl, PinYinTable_, yield);
+    const Outcome outcome = Calculate(boy, girl, pinYinTable_, yield);
     // A window that closed during the fold shows nothing.
     if (!alive || closed_) return;
     if (const auto box = BoxFor(outcome)) desktop_->ShowMessageBox(this, *box);

@@ -66,7 +66,7 @@ class FMain : public QWidget {
     [[noreturn]] void WindowDestroyed();
 
     std::unique_ptr<Desktop> desktop_;
-    PinYinTable PinYinTable_;
+    PinYinTable pinYinTable_;
     bool closed_ = false;
     bool centred_ = false;
     int running_ = 0;

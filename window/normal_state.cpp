@@ -1,10 +1,12 @@
 #include "window/normal_state.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace yuanfen {
 
@@ -13,10 +15,15 @@ namespace {
 constexpr Qt::WindowStates kRefused = Qt::WindowMaximized | Qt::WindowMinimized;
 
 class NormalStateGuard : public QObject {
-  public:
-    explicit NormalStateGuard(QWidget* window) : QObject(window), window_(window) {
+    Q_OBJECT  // for findChild
+
+        public : explicit NormalStateGuard(QWidget* window)
+        : QObject(window), window_(window) {
         window->installEventFilter(this);
     }
+
+    // True once after a remap that ended a dialog's exec().
+    bool TakeHidden() { return std::exchange(hidden_, false); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -45,9 +52,13 @@ class NormalStateGuard : public QObject {
                 pending_ = false;
                 if (!window_ || !handle_ || !window_->isVisible()) return;
                 handle_->setWindowStates(Qt::WindowNoState);
-                // QWidget's own setVisible: a dialog's override would end its exec().
-                window_->QWidget::setVisible(false);
-                window_->QWidget::setVisible(true);
+                if (qobject_cast<QDialog*>(window_)) {
+                    hidden_ = true;
+                    window_->hide();  // ExecInNormalState shows it again
+                    return;
+                }
+                window_->hide();
+                window_->show();
             },
             Qt::QueuedConnection);
     }
@@ -55,6 +66,7 @@ class NormalStateGuard : public QObject {
     QPointer<QWidget> window_;
     QPointer<QWindow> handle_;
     bool pending_ = false;
+    bool hidden_ = false;
 };
 
 }  // namespace
@@ -64,4 +76,16 @@ void KeepNormalState(QWidget* window) {
     new NormalStateGuard(window);
 }
 
+int ExecInNormalState(QDialog* dialog) {
+    const QPointer<QDialog> alive(dialog);
+    for (;;) {
+        const int answer = dialog->exec();
+        if (!alive) return QDialog::Rejected;
+        auto* guard = dialog->findChild<NormalStateGuard*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!guard || !guard->TakeHidden()) return answer;
+    }
+}
+
 }  // namespace yuanfen
+
+#include "normal_state.moc"

@@ -1,6 +1,6 @@
 // Keeps a fixed-size top-level window in its normal state on Wayland.
 //
-// Qt 6.4's Wayland decoration (bradient) draws minimise and maximise buttons
+// Qt's Wayland decoration (bradient) draws minimise and maximise buttons
 // whatever the window's flags say, and acts on them without asking. A maximise
 // makes the compositor demand the whole screen, which a fixed-size window
 // cannot fill: Weston then ends the connection with a protocol error. A
@@ -9,8 +9,13 @@
 // that is unmapped and mapped again starts afresh in the normal state, so that
 // is what the guard does, right after the request and before the compositor
 // can answer it.
+//
+// A dialog is unmapped by its own hide, which ends its exec() (Qt 6.8 gives
+// no way around that, and a dialog hidden any other way would lose its
+// modality); ExecInNormalState then runs exec() again, which maps it afresh.
 #pragma once
 
+class QDialog;
 class QWidget;
 
 namespace yuanfen {
@@ -18,5 +23,9 @@ namespace yuanfen {
 // Watches window (a top-level widget) and turns every maximise or minimise of
 // it back into the normal state; does nothing off Wayland.
 void KeepNormalState(QWidget* window);
+
+// Runs dialog->exec() until the dialog is answered, through every remap of
+// KeepNormalState, and returns the answer; Rejected if the dialog is deleted.
+int ExecInNormalState(QDialog* dialog);
 
 }  // namespace yuanfen

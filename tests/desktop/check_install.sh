@@ -347,7 +347,7 @@ check "Depends names libqt6widgets6" field_names Depends libqt6widgets6
 # The tables made from ICU are built in, and the command line's UTF-8 is its own.
 check "Depends names no ICU library" field_lacks Depends libicu
 check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
-check "Recommends names fonts-wqy-microhei" field_names Recommends fonts-wqy-microhei
+check "Recommends names fonts-wqy-microhei and qt6-wayland" field_names Recommends fonts-wqy-microhei qt6-wayland
 check "package holds ./usr/bin/yuanfen" has_path ./usr/bin/yuanfen
 check "package holds ./usr/bin/yuanfen-cli" has_path ./usr/bin/yuanfen-cli
 check "package holds the desktop file" has_path "./usr/$desktop_rel"

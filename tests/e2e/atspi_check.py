@@ -10,6 +10,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 passed = 0
@@ -28,7 +29,9 @@ def wait_for(find, what, timeout=10.0):
     while time.time() < end:
         try:
             found = find()
-        except (AttributeError, LookupError):  # the tree changed under the lookup
+        # The tree changed under the lookup: an object went between the
+        # listing of its parent's children and the question to it.
+        except (AttributeError, LookupError, GLib.GError):
             found = None
         if found:
             return found
@@ -85,12 +88,15 @@ def main():
     application = wait_for(app, "the program on the accessibility bus")
     window = wait_for(lambda: by_role(application, pyatspi.ROLE_FRAME), "the window")[0]
 
-    check("window role", window.getRoleName(), "frame")
+    # Roles by their constants: their names differ between AT-SPI releases
+    # ("push button" became "button").
+    check("window role", window.getRole(), pyatspi.ROLE_FRAME)
     check("window name", window.name, "缘分测试 - 愿天下有情人终成眷属    v1.1")
     check("the tree under the window",
-          [(c.getRoleName(), c.name) for c in children(window)],
-          [("label", "男生姓名:"), ("label", "女生姓名:"), ("link", "by Tarvendel"),
-           ("text", "男生姓名"), ("text", "女生姓名"), ("push button", "测试缘分")])
+          [(c.getRole(), c.name) for c in children(window)],
+          [(pyatspi.ROLE_LABEL, "男生姓名:"), (pyatspi.ROLE_LABEL, "女生姓名:"),
+           (pyatspi.ROLE_LINK, "by Tarvendel"), (pyatspi.ROLE_TEXT, "男生姓名"),
+           (pyatspi.ROLE_TEXT, "女生姓名"), (pyatspi.ROLE_PUSH_BUTTON, "测试缘分")])
 
     boy, girl = by_role(window, pyatspi.ROLE_TEXT)
     button = by_role(window, pyatspi.ROLE_PUSH_BUTTON)[0]

@@ -34,7 +34,7 @@ trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 
 check "the AT-SPI checks" /usr/bin/python3 "$here/atspi_check.py" "$YUANFEN_OPENED"
 
-main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || { echo "FAILED: no main window" >&2; exit 1; }
+main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || { echo "FAILED: no main window: $(cat "$work/stderr")" >&2; exit 1; }
 "$close_window" "$main"
 wait_exit $pid
 check "program exited 0 after its window closed, not $status" test "$status" = 0

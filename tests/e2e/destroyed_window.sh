@@ -1,42 +1,91 @@
 #!/usr/bin/env bash
-# A window destroyed from outside (no close request) ends the program with one
-# line on stderr and status 1, idle or in the middle of a calculation, and no
-# box appears after it.
-# Usage: destroyed_window.sh YUANFEN
+# Windows destroyed from outside (no close request). The main window ends the
+# program with one line on stderr and status 1, idle or right after Enter on
+# the longest names (before, during or after their fold), and no box appears
+# after it. A result box counts as answered
+# OK, with one line on stderr, and leaves the window usable: Enter calculates
+# again and a close request ends the program with status 0.
+# Usage: destroyed_window.sh YUANFEN CLOSE_WINDOW
 set -uo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 bash "$0" --inside "$@"
+    . "$(dirname "$0")/lib.sh"
+    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 "${private_bus[@]}" bash "$0" --inside "$@"
 fi
 shift
 yuanfen=$1
+close_window=$2
 . "$(dirname "$0")/lib.sh"
 
+main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
+box_title='缘分测试 - 测试结果'
 work=$(private_runtime_dir)
 pid=
 clip=
 trap 'kill $pid $clip 2>/dev/null; rm -rf "$work"' EXIT
 printf '啊%.0s' $(seq 16383) >"$work/names"
 
-for when in idle calculating; do
+start() {
     XDG_RUNTIME_DIR=$work "$yuanfen" 2>"$work/stderr" &
     pid=$!
-    main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || { echo "FAILED: $when: no main window" >&2; exit 1; }
-    if [[ $when == calculating ]]; then
+    main=$(find_window "$main_title") || { echo "FAILED: $1: no main window: $(cat "$work/stderr")" >&2; exit 1; }
+}
+
+# Succeeds once the clipboard offers the names.
+clipboard_ready() {
+    for _ in $(seq 200); do
+        [[ $(xclip -o -selection clipboard 2>/dev/null | head -c 3) == 啊 ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+for when in idle "after Enter"; do
+    start "$when"
+    if [[ $when == "after Enter" ]]; then
         xclip -quiet -selection clipboard -i "$work/names" >/dev/null 2>&1 &
         clip=$!
-        sleep 0.3
-        xdotool windowfocus --sync "$main" key ctrl+v Tab ctrl+v Return 2>/dev/null
-        sleep 0.5
+        clipboard_ready || { echo "FAILED: xclip did not take the clipboard" >&2; exit 1; }
+        # One command, so the destroy follows the keys without a pause.
+        xdo windowfocus --sync "$main" key ctrl+v Tab ctrl+v Return windowclose "$main" 2>/dev/null
+    else
+        xdo windowclose "$main" 2>/dev/null
     fi
-    xdotool windowclose "$main" 2>/dev/null
-    wait_exit $pid 50
+    wait_exit $pid
     check "$when: exit status 1, not $status" test "$status" = 1
     check "$when: one line on stderr: $(cat "$work/stderr")" \
         test "$(cat "$work/stderr")" = "yuanfen: the window was destroyed without being closed; ending"
-    check "$when: no box after it" bash -c "! xdotool search --name '^缘分测试 - 测试结果\$' >/dev/null 2>&1"
+    check "$when: no box after it" bash -c "! LC_ALL=C.UTF-8 xdotool search --name '^$box_title\$' >/dev/null 2>&1"
     [[ -n "$clip" ]] && kill $clip 2>/dev/null
     clip=
 done
+
+# The box: its loop ends as if OK were pressed, and the window is free again.
+start box
+xdo windowfocus --sync "$main" type --delay 20 TOM 2>/dev/null
+xdo key Tab type --delay 20 MARY 2>/dev/null
+xdo key Return 2>/dev/null
+if box=$(find_window "$box_title"); then
+    xdo windowclose "$box" 2>/dev/null
+    check "box: it is gone" gone "$box_title"
+    line="yuanfen: a message box was destroyed without being closed; taken as OK"
+    check "box: one line on stderr: $(cat "$work/stderr")" test "$(cat "$work/stderr")" = "$line"
+    check "box: the program runs on" kill -0 $pid
+    xdo windowfocus --sync "$main" key Return 2>/dev/null
+    if again=$(find_window "$box_title"); then
+        check "box: Enter in the window calculates again" true
+        xdo windowfocus --sync "$again" key Return 2>/dev/null
+        check "box: the new box closes with Enter" gone "$box_title"
+    else
+        check "box: Enter in the window calculates again" false
+    fi
+    "$close_window" "$main"
+    wait_exit $pid
+    check "box: a close request then ends the program with 0, not $status" test "$status" = 0
+    check "box: still the one line on stderr: $(cat "$work/stderr")" \
+        test "$(cat "$work/stderr")" = "$line"
+else
+    check "box: the result box appeared" false
+fi
 
 report "destroyed window"

@@ -1,6 +1,16 @@
 # Shared by the end-to-end scripts: counting checks and waiting on windows and
 # processes. Every process a script starts it ends itself, by its id.
 
+# What a test runs its program under for a session bus: a private one where
+# dbus-run-session is installed, otherwise none. Never the caller's: what the
+# program asks a bus (Qt asks the desktop portal at start-up) must not reach
+# the user's desktop, and must get an answer.
+if command -v dbus-run-session >/dev/null; then
+    private_bus=(dbus-run-session --)
+else
+    private_bus=(env -u DBUS_SESSION_BUS_ADDRESS)
+fi
+
 passed=0
 failed=0
 
@@ -18,30 +28,50 @@ check() {
     fi
 }
 
-# The first visible X window whose title is exactly $1, waiting up to 20 s.
+# xdotool reads window titles and its patterns in the locale's encoding; the
+# titles are Chinese, so it gets a UTF-8 locale whatever the caller's is.
+xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
+
+# The first visible X window whose title is exactly $1. It waits for the
+# window, or for the program ($pid, where set) to end; the minute's bound only
+# stops a test that would hang.
 find_window() {
     local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    for _ in $(seq 600); do
+        id=$(xdo search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
+        [[ -n "${pid:-}" ]] && ! kill -0 "$pid" 2>/dev/null && return 1
         sleep 0.1
     done
     return 1
 }
 
-# Succeeds once no visible X window has the title $1, waiting up to 10 s.
+# Succeeds once no visible X window has the title $1, waiting up to a minute.
 gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    for _ in $(seq 600); do
+        xdo search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
 }
 
-# Waits up to $2 tenths of a second (default 100) for process $1, a child of
-# this shell, to end, and leaves its exit status in $status, or "running".
+# Succeeds once the clipboard holds exactly $1, byte for byte, waiting up to a minute.
+clipboard_is() {
+    local got
+    for _ in $(seq 600); do
+        got=$(xclip -o -selection clipboard 2>/dev/null; printf .)
+        [[ "${got%.}" == "$1" ]] && return 0
+        sleep 0.1
+    done
+    printf '  clipboard holds: %q\n' "${got%.}" >&2
+    return 1
+}
+
+# Waits for process $1, a child of this shell, to end, and leaves its exit
+# status in $status; "running" if it has not ended after $2 tenths of a
+# second (a minute unless given), a bound that only stops a hanging test.
 wait_exit() {
-    local pid=$1 tenths=${2:-100}
+    local pid=$1 tenths=${2:-600}
     status=0
     for _ in $(seq "$tenths"); do
         kill -0 "$pid" 2>/dev/null || break

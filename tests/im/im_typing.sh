@@ -109,7 +109,7 @@ EOF
     fi
 
     # Xvfb writes its display number to the file once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" \
         >"$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
@@ -206,9 +206,11 @@ pass "$im started"
 QT_IM_MODULE=$qt_module "$yuanfen" >>"$log" 2>&1 &
 app_pid=$!
 
-# The first visible window whose title is exactly $1.
+# The first visible window whose title is exactly $1. xdotool reads titles
+# and patterns in the locale's encoding, so it gets a UTF-8 one whatever the
+# caller's is.
 window_named() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    LC_ALL=C.UTF-8 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 has_window() {
     [[ -n "$(window_named "$1")" ]]

@@ -1,6 +1,5 @@
 #include <QCursor>
 #include <QFile>
-#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
@@ -20,8 +19,8 @@
 
 namespace {
 
-using yuanfen::DrawHandCursor;
-using yuanfen::DrawHeartIcon;
+using yuanfen::LoadHandCursorImage;
+using yuanfen::LoadHeartImage;
 
 // Outside the image counts as clear, so a drawing touching the border fails outline checks.
 QRgb At(const QImage& image, QPoint p) {
@@ -101,8 +100,8 @@ class ArtTest : public QObject {
 void ArtTest::imageFormat_data() {
     QTest::addColumn<QImage>("image");
     QTest::addColumn<int>("maxColours");
-    QTest::newRow("heart icon") << DrawHeartIcon() << 256;
-    QTest::newRow("hand cursor") << DrawHandCursor() << 16;
+    QTest::newRow("heart icon") << LoadHeartImage() << 256;
+    QTest::newRow("hand cursor") << LoadHandCursorImage() << 16;
 }
 
 void ArtTest::imageFormat() {
@@ -120,7 +119,7 @@ void ArtTest::cornersClear_data() {
     const struct {
         const char* name;
         QImage image;
-    } images[] = {{"heart", DrawHeartIcon()}, {"hand", DrawHandCursor()}};
+    } images[] = {{"heart", LoadHeartImage()}, {"hand", LoadHandCursorImage()}};
     const struct {
         const char* name;
         QRect area;
@@ -203,11 +202,11 @@ void ArtTest::heartPixels_data() {
     });
 }
 
-void ArtTest::heartPixels() { CheckPixel(DrawHeartIcon()); }
+void ArtTest::heartPixels() { CheckPixel(LoadHeartImage()); }
 
 // The gloss: a light patch on the left lobe, where light from the upper left falls.
 void ArtTest::heartHasShine() {
-    const QImage heart = DrawHeartIcon();
+    const QImage heart = LoadHeartImage();
     const auto light = [](QRgb c) { return Opaque(c) && qGreen(c) >= 140 && qBlue(c) >= 140; };
     QVERIFY(Count(heart, QRect(3, 3, 11, 9), light) >= 3);
     QCOMPARE(Where(heart, QRect(18, 3, 11, 9), light), QList<QPoint>{});
@@ -227,13 +226,13 @@ void ArtTest::plusPlacement() {
     QFETCH(QRect, quadrant);
     QFETCH(int, least);
     QFETCH(int, most);
-    const int green = Count(DrawHeartIcon(), quadrant, Green);
+    const int green = Count(LoadHeartImage(), quadrant, Green);
     QVERIFY2(green >= least && green <= most, qPrintable(QString::number(green)));
 }
 
 // The bright bars are edged in darker green, so the plus stands off the red.
 void ArtTest::plusIsOutlined() {
-    const QImage heart = DrawHeartIcon();
+    const QImage heart = LoadHeartImage();
     QVERIFY(Count(heart, heart.rect(), BrightGreen) >= 30);
     QCOMPARE(Unfenced(heart, BrightGreen, Green), QList<QPoint>{});
 }
@@ -254,16 +253,17 @@ void ArtTest::handPixels_data() {
     });
 }
 
-void ArtTest::handPixels() { CheckPixel(DrawHandCursor()); }
+void ArtTest::handPixels() { CheckPixel(LoadHandCursorImage()); }
 
 void ArtTest::hotSpotIsOnFingertip() {
     QCOMPARE(yuanfen::HandCursorHotSpot(), QPoint(6, 0));
     // Nothing above or beside the tip, so the click lands where the finger points.
-    QCOMPARE(Where(DrawHandCursor(), QRect(0, 0, 32, 1), Opaque), (QList<QPoint>{{6, 0}, {7, 0}}));
+    QCOMPARE(Where(LoadHandCursorImage(), QRect(0, 0, 32, 1), Opaque),
+             (QList<QPoint>{{6, 0}, {7, 0}}));
 }
 
 void ArtTest::cursorIsBlackAndWhite() {
-    const QImage hand = DrawHandCursor();
+    const QImage hand = LoadHandCursorImage();
     QCOMPARE(Where(hand, hand.rect(), [](QRgb c) { return !Clear(c) && !Black(c) && !White(c); }),
              QList<QPoint>{});
     QVERIFY(Count(hand, hand.rect(), Black) >= 40);
@@ -271,7 +271,7 @@ void ArtTest::cursorIsBlackAndWhite() {
 }
 
 void ArtTest::cursorOutlineIsClosed() {
-    QCOMPARE(Unfenced(DrawHandCursor(), White, Opaque), QList<QPoint>{});
+    QCOMPARE(Unfenced(LoadHandCursorImage(), White, Opaque), QList<QPoint>{});
 }
 
 void ArtTest::fingerIsNarrowAbovePalm_data() {
@@ -285,25 +285,24 @@ void ArtTest::fingerIsNarrowAbovePalm_data() {
 void ArtTest::fingerIsNarrowAbovePalm() {
     QFETCH(int, row);
     QFETCH(QList<QPoint>, drawn);
-    QCOMPARE(Where(DrawHandCursor(), QRect(0, row, 32, 1), Opaque), drawn);
+    QCOMPARE(Where(LoadHandCursorImage(), QRect(0, row, 32, 1), Opaque), drawn);
 }
 
-void ArtTest::palmIsWide() { QCOMPARE(Count(DrawHandCursor(), QRect(0, 13, 32, 1), Opaque), 16); }
+void ArtTest::palmIsWide() {
+    QCOMPARE(Count(LoadHandCursorImage(), QRect(0, 13, 32, 1), Opaque), 16);
+}
 
 void ArtTest::conveniencesCarryTheDrawings() {
     const QCursor cursor = yuanfen::HandCursor();
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
     QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-             DrawHandCursor().convertToFormat(QImage::Format_ARGB32));
+             LoadHandCursorImage().convertToFormat(QImage::Format_ARGB32));
 
     const QPixmap pixmap = yuanfen::HeartPixmap();
     QCOMPARE(pixmap.size(), QSize(32, 32));
     QVERIFY(Clear(pixmap.toImage().pixel(0, 0)));
     QVERIFY(Red(pixmap.toImage().pixel(12, 14)));
-    const QIcon icon = yuanfen::HeartIcon();
-    QVERIFY(!icon.isNull());
-    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
 }
 
 // The build-time renderer that makes the embedded and the installed icons.

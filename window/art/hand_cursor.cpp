@@ -10,7 +10,7 @@ namespace {
 
 }  // namespace
 
-QImage DrawHandCursor() { return QImage(hand_xpm); }
+QImage LoadHandCursorImage() { return QImage(hand_xpm); }
 
 QPoint HandCursorHotSpot() {
     // The values line: width, height, colours, characters a pixel, hot spot x and y.
@@ -21,7 +21,7 @@ QPoint HandCursorHotSpot() {
 
 QCursor HandCursor() {
     const QPoint hot = HandCursorHotSpot();
-    return QCursor(QPixmap::fromImage(DrawHandCursor()), hot.x(), hot.y());
+    return QCursor(QPixmap::fromImage(LoadHandCursorImage()), hot.x(), hot.y());
 }
 
 }  // namespace yuanfen

@@ -10,10 +10,11 @@
 
 namespace yuanfen {
 
-// A 32 x 32 Format_Indexed8 white hand with a black outline, index finger up.
-QImage DrawHandCursor();
+// The embedded cursor: a 32 x 32 Format_Indexed8 white hand with a black
+// outline, index finger up.
+QImage LoadHandCursorImage();
 
-// The pixel of DrawHandCursor() that clicks, the tip of the index finger, as
+// The pixel of LoadHandCursorImage() that clicks, the tip of the index finger, as
 // the drawing's own header gives it.
 QPoint HandCursorHotSpot();
 

@@ -8,10 +8,8 @@ namespace {
 
 }  // namespace
 
-QImage DrawHeartIcon() { return QImage(heart_xpm); }
+QImage LoadHeartImage() { return QImage(heart_xpm); }
 
-QPixmap HeartPixmap() { return QPixmap::fromImage(DrawHeartIcon()); }
-
-QIcon HeartIcon() { return QIcon(HeartPixmap()); }
+QPixmap HeartPixmap() { return QPixmap::fromImage(LoadHeartImage()); }
 
 }  // namespace yuanfen

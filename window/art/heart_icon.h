@@ -3,19 +3,16 @@
 // array instead of painting, and the program does not link QtSvg.
 #pragma once
 
-#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
 namespace yuanfen {
 
-// A 32 x 32 Format_Indexed8 glossy red heart with a green plus, on transparency.
-QImage DrawHeartIcon();
+// The embedded icon: a 32 x 32 Format_Indexed8 glossy red heart with a green
+// plus, on transparency.
+QImage LoadHeartImage();
 
 // The icon as a pixmap; needs a QGuiApplication.
 QPixmap HeartPixmap();
-
-// The icon as a window icon; needs a QGuiApplication.
-QIcon HeartIcon();
 
 }  // namespace yuanfen
