@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the README's blocks as a newcomer would (tests/readme/blocks.md says
 # how each kind is run).
-# Usage: tests/readme/check.sh examples BUILD_DIR   every console block, against BUILD_DIR
-#        tests/readme/check.sh package|by-hand      that recipe, in a fresh copy of the tree
+# Usage: tests/readme/check.sh examples BUILD_DIR     every console block, against BUILD_DIR,
+#                                                     and README.md against blocks.md
+#        tests/readme/check.sh package|by-hand|web    that recipe, in a fresh copy of the tree
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -10,7 +11,7 @@ blocks=$root/tests/readme/blocks.md
 source "$root/tests/lib/source_tree.sh"
 
 usage() {
-    echo "usage: $0 examples BUILD_DIR | package | by-hand" >&2
+    echo "usage: $0 examples BUILD_DIR | package | by-hand | web" >&2
     exit 2
 }
 
@@ -21,6 +22,35 @@ block_of() {
         section == want && !taken && !inside && /^```/ { inside = 1; next }
         inside && /^```$/ { inside = 0; taken = 1; next }
         inside { print }' "$blocks"
+}
+
+# fenced_blocks FILE: every sh or console block of FILE, each as its fence line
+# and its lines, one block a record ending in a NUL.
+fenced_blocks() {
+    awk '/^```(sh|console)$/ && !inside { inside = 1; block = $0 "\n"; next }
+         inside && /^```$/ { inside = 0; printf "%s%c", block, 0; next }
+         inside { block = block $0 "\n" }' "$1"
+}
+
+# same_blocks: the README shows exactly the blocks tested here, no more, no fewer.
+same_blocks() {
+    local readme=$root/README.md block
+    [[ -f $readme ]] || { fail "there is no README.md"; return; }
+    local -A tested shown
+    while IFS= read -r -d '' block; do tested[$block]=1; done < <(fenced_blocks "$blocks")
+    while IFS= read -r -d '' block; do shown[$block]=1; done < <(fenced_blocks "$readme")
+    local missing=0
+    for block in "${!shown[@]}"; do
+        [[ -n ${tested[$block]:-} ]] && continue
+        missing=1
+        printf '  README.md shows a block that blocks.md does not hold:\n%s' "$block" | sed 's/^/  | /'
+    done
+    for block in "${!tested[@]}"; do
+        [[ -n ${shown[$block]:-} ]] && continue
+        missing=1
+        printf '  blocks.md holds a block that README.md does not show:\n%s' "$block" | sed 's/^/  | /'
+    done
+    if [[ $missing -eq 0 ]]; then pass "README.md shows the tested blocks and no others"; else fail "README.md shows the tested blocks and no others"; fi
 }
 
 # sections_of LANG: the sections whose block is fenced as LANG.
@@ -100,10 +130,13 @@ examples() {
     # A recipe no test runs would go unchecked.
     while IFS= read -r section; do
         case "$section" in
-            package | install | by-hand | contributing) pass "the $section recipe has a check" ;;
+            package | install | by-hand | contributing | web) pass "the $section recipe has a check" ;;
+            # CI runs the quick start on fresh roots; the runner has a test of its own.
+            quick-start | fresh-root) pass "the $section recipe is run elsewhere" ;;
             *) fail "no check runs the sh block \"$section\"" ;;
         esac
     done < <(sections_of sh)
+    same_blocks
     finish examples
 }
 
@@ -172,12 +205,21 @@ recipe() {
         by-hand)
             run_recipe by-hand "$work/tree" && run_recipe contributing "$work/tree"
             ;;
+        web)
+            if run_recipe web "$work/tree"; then
+                if [[ -s $work/tree/build-web/site/index.html ]]; then
+                    pass "the web recipe made build-web/site/index.html"
+                else
+                    fail "the web recipe made build-web/site/index.html"
+                fi
+            fi
+            ;;
     esac
     finish "$section recipe"
 }
 
 case "${1:-}" in
     examples) [[ $# -eq 2 && -d $2 ]] || usage; examples "$(cd "$2" && pwd)" ;;
-    package | by-hand) [[ $# -eq 1 ]] || usage; recipe "$1" ;;
+    package | by-hand | web) [[ $# -eq 1 ]] || usage; recipe "$1" ;;
     *) usage ;;
 esac
