@@ -21,7 +21,7 @@
 #include "calc/observer.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
-#include "fuzz/harness.h"
+#include "harness.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "cli/jsonl.h"
 #include "cli/pair_parser.h"
 #include "cli/utf.h"
-#include "fuzz/harness.h"
+#include "harness.h"
 
 namespace {
 

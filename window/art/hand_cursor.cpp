@@ -6,7 +6,7 @@
 namespace yuanfen {
 namespace {
 
-#include "window/art/hand.xpm"
+#include "hand.xpm"
 
 }  // namespace
 
