@@ -35,7 +35,7 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 }
 
 bool Exists(const std::string& path, mode_t type) {
-    struct stat info {};
+    struct stat info = {};
     return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 

@@ -14,11 +14,12 @@ namespace {
 
 constexpr Qt::WindowStates kRefused = Qt::WindowMaximized | Qt::WindowMinimized;
 
+// A QObject of its own, so that findChild can find it.
 class NormalStateGuard : public QObject {
-    Q_OBJECT  // for findChild
+    Q_OBJECT
 
-        public : explicit NormalStateGuard(QWidget* window)
-        : QObject(window), window_(window) {
+  public:
+    explicit NormalStateGuard(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
     }
 
