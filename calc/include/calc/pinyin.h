@@ -5,6 +5,8 @@
 // looks codes up over that data directly, copying nothing but small indexes.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,17 +39,41 @@ class PinYinTable {
     // The start code stored under syllable, if it is in.
     std::optional<std::int16_t> Find(std::string_view syllable) const;
 
+    // An admitted syllable as GetPinYin copies it: its letters zero-padded to a
+    // fixed width, so that a copy costs the same whatever the syllable's length.
+    struct Spelling {
+        static constexpr std::size_t kWidth = 7;
+        // The size of a syllable longer than kWidth, which is read from its entry instead.
+        static constexpr std::uint16_t kLonger = kWidth + 1;
+
+        std::array<char16_t, kWidth> letters{};
+        std::uint16_t size = 0;
+    };
+
     // The syllable whose run holds code; empty when the table cannot tell.
     std::string_view Lookup(std::int16_t code) const {
-        if (size_ == 0 || code < source_.front().start) return {};
-        const auto at = static_cast<std::size_t>(code - source_.front().start);
-        if (at < runs_.size()) return source_[runs_[at]].syllable;
-        // In a table whose build stopped early, the last entry's run may reach
-        // into syllables that never made it in, so its end is unknown.
-        return complete() ? source_[size_ - 1].syllable : std::string_view();
+        const std::size_t entry = EntryOf(code);
+        return entry < size_ ? source_[entry].syllable : std::string_view();
+    }
+    // The same syllable's spelling.
+    const Spelling& SpellingOf(std::int16_t code) const {
+        const std::size_t entry = EntryOf(code);
+        return entry < size_ ? spellings_[entry] : kUnspelled;
     }
 
   private:
+    static const Spelling kUnspelled;
+
+    // The entry whose run holds code; size_ when the table cannot tell.
+    std::size_t EntryOf(std::int16_t code) const {
+        if (size_ == 0 || code < source_.front().start) return size_;
+        const auto at = static_cast<std::size_t>(code - source_.front().start);
+        if (at < runs_.size()) return runs_[at];
+        // In a table whose build stopped early, the last entry's run may reach
+        // into syllables that never made it in, so its end is unknown.
+        return complete() ? size_ - 1 : size_;
+    }
+
     // Where syllable sits in the hash of admitted keys, or the free slot it would take.
     std::size_t Slot(std::string_view syllable) const;
 
@@ -56,6 +82,8 @@ class PinYinTable {
     // The entry whose run holds each code from the first start code up to the
     // last entry's, so that a lookup is one load.
     std::vector<std::uint16_t> runs_;
+    // Each admitted entry's spelling.
+    std::vector<Spelling> spellings_;
     // Open addressing over the source: each slot is an entry's index plus one.
     std::vector<std::uint32_t> slots_;
 };
@@ -73,14 +101,33 @@ const PinYinTable& BuiltInPinYinTable();
 // itself, and nothing for every other character.
 template <class Take>
 void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& take) {
+    // The letters of a few characters are gathered first and then passed on in
+    // one loop: a loop on each syllable's length would be a branch that the
+    // processor cannot guess, since one syllable says nothing of the next.
+    using Spelling = PinYinTable::Spelling;
+    std::array<char16_t, 64> letters;
+    std::size_t count = 0;
+    const auto passOn = [&] {
+        for (std::size_t i = 0; i < count; ++i) take(letters[i]);
+        count = 0;
+    };
     for (const char16_t c : strHanZi) {
+        if (count + Spelling::kWidth > letters.size()) passOn();
         const std::int16_t code = CharCode(c);
         if (code >= 1 && code <= 159) {
-            take(SingleByteChar(code));
+            letters[count++] = SingleByteChar(code);
         } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
-            for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+            const Spelling& spelling = table.SpellingOf(code);
+            if (spelling.size <= Spelling::kWidth) {
+                std::copy(spelling.letters.begin(), spelling.letters.end(), &letters[count]);
+                count += spelling.size;
+            } else {
+                passOn();
+                for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+            }
         }
     }
+    passOn();
 }
 
 }  // namespace yuanfen
