@@ -5,9 +5,9 @@
 // looks codes up over that data directly, copying nothing but small indexes.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -119,7 +119,9 @@ void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& ta
         } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
             const Spelling& spelling = table.SpellingOf(code);
             if (spelling.size <= Spelling::kWidth) {
-                std::copy(spelling.letters.begin(), spelling.letters.end(), &letters[count]);
+                // A fixed-size memcpy is a move or two; std::copy, allowing
+                // for overlap, would call memmove.
+                std::memcpy(&letters[count], spelling.letters.data(), sizeof spelling.letters);
                 count += spelling.size;
             } else {
                 passOn();
