@@ -1,10 +1,11 @@
 // The code page and case tables, decoded from their generated source while
 // compiling, so that start-up does no work for them.
+#include "calc/tables.h"
+
 #include <array>
 #include <cstdint>
 
 #include "calc/codepage.h"
-#include "calc/upper.h"
 
 namespace yuanfen::tables {
 
@@ -69,10 +70,22 @@ constexpr std::array<char16_t, 0x10000> DecodeUppercase() {
     return upper;
 }
 
+// Each decoded on its own, so that no one evaluation comes near a compiler's
+// limit on constant evaluation steps.
+constexpr std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
+constexpr std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
+
+constexpr std::array<Unit, 0x10000> Zip() {
+    std::array<Unit, 0x10000> units{};
+    const char16_t* upper = kUppercase.data();
+    const std::int16_t* code = kCharCodes.data();
+    for (Unit& unit : units) unit = {*upper++, *code++};
+    return units;
+}
+
 }  // namespace
 
-extern constexpr std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
+extern constexpr std::array<Unit, 0x10000> kUnits = Zip();
 extern constexpr std::array<char16_t, 160> kSingleByteChars = DecodeSingleByteChars();
-extern constexpr std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
 
 }  // namespace yuanfen::tables
