@@ -2,7 +2,8 @@
 // an ordered dictionary (insertion order kept, a duplicate key refused) because
 // the window builds it at start-up and must be able to report a build that
 // stopped half-way; it admits the entries of compiled-in data one by one and
-// looks codes up over that data directly, copying nothing but small indexes.
+// looks codes up over that data directly, copying nothing but small indexes
+// and, for GetPinYin, each syllable's letters at a fixed width.
 #pragma once
 
 #include <array>
@@ -42,12 +43,14 @@ class PinYinTable {
     // An admitted syllable as GetPinYin copies it: its letters zero-padded to a
     // fixed width, so that a copy costs the same whatever the syllable's length.
     struct Spelling {
+        // Seven letters and the size fill 16 bytes; no syllable has more than six.
         static constexpr std::size_t kWidth = 7;
-        // The size of a syllable longer than kWidth, which is read from its entry instead.
+        // The size of a syllable longer than kWidth, whose letters are not held:
+        // GetPinYin reads them from its entry.
         static constexpr std::uint16_t kLonger = kWidth + 1;
 
         std::array<char16_t, kWidth> letters{};
-        std::uint16_t size = 0;
+        std::uint16_t size = 0;  // the letters held, or kLonger
     };
 
     // The syllable whose run holds code; empty when the table cannot tell.
