@@ -85,7 +85,7 @@ inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
         // A sum the table holds needs no other test.
         if (static_cast<unsigned>(sum + 256) < kRemainders.size()) {
             digits[k] = kRemainders[sum + 256];
-        } else if (std::in_range<std::int16_t>(sum)) {
+        } else if (std::in_range<std::int16_t>(sum)) [[unlikely]] {
             digits[k] = static_cast<std::int16_t>(sum % 10);
         } else {
             return kPassFailed;

@@ -115,7 +115,9 @@ void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& ta
         count = 0;
     };
     for (const char16_t c : strHanZi) {
-        if (count + Spelling::kWidth > letters.size()) passOn();
+        if (count + Spelling::kWidth > letters.size()) [[unlikely]] {
+            passOn();
+        }
         const std::int16_t code = CharCode(c);
         if (code >= 1 && code <= 159) {
             letters[count++] = SingleByteChar(code);
@@ -126,7 +128,7 @@ void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& ta
                 // for overlap, would call memmove.
                 std::memcpy(&letters[count], spelling.letters.data(), sizeof spelling.letters);
                 count += spelling.size;
-            } else {
+            } else [[unlikely]] {
                 passOn();
                 for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
             }
