@@ -25,7 +25,9 @@ PinYinTable::Spelling Spell(std::string_view syllable) {
 const PinYinTable::Spelling PinYinTable::kUnspelled;
 
 PinYinTable::PinYinTable(std::span<const Syllable> source)
-    : source_(source), slots_(std::bit_ceil(source.size() * 2 + 1)) {
+    : source_(source),
+      first_(source.empty() ? std::int16_t{0} : source.front().start),
+      slots_(std::bit_ceil(source.size() * 2 + 1)) {
     if (!source.empty() && source.back().start > source.front().start) {
         runs_.reserve(static_cast<std::size_t>(source.back().start - source.front().start));
     }

@@ -69,12 +69,14 @@ class PinYinTable {
 
     // The entry whose run holds code; size_ when the table cannot tell.
     std::size_t EntryOf(std::int16_t code) const {
-        if (size_ == 0 || code < source_.front().start) return size_;
-        const auto at = static_cast<std::size_t>(code - source_.front().start);
-        if (at < runs_.size()) return runs_[at];
+        // Below the first start code, at wraps around past every run.
+        const auto at = static_cast<std::size_t>(code - first_);
+        if (at < runs_.size()) [[likely]] {
+            return runs_[at];
+        }
         // In a table whose build stopped early, the last entry's run may reach
         // into syllables that never made it in, so its end is unknown.
-        return complete() ? size_ - 1 : size_;
+        return code >= first_ && complete() ? size_ - 1 : size_;
     }
 
     // Where syllable sits in the hash of admitted keys, or the free slot it would take.
@@ -82,6 +84,8 @@ class PinYinTable {
 
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
+    // The first entry's start code, where the runs begin.
+    std::int16_t first_ = 0;
     // The entry whose run holds each code from the first start code up to the
     // last entry's, so that a lookup is one load.
     std::vector<std::uint16_t> runs_;
