@@ -43,7 +43,7 @@ class PinYinTable {
     // An admitted syllable as GetPinYin copies it: its letters zero-padded to a
     // fixed width, so that a copy costs the same whatever the syllable's length.
     struct Spelling {
-        // Seven letters and the size fill 16 bytes; no syllable has more than six.
+        // Seven letters and the size fill 16 bytes; no built-in syllable has more than six.
         static constexpr std::size_t kWidth = 7;
         // The size of a syllable longer than kWidth, whose letters are not held:
         // GetPinYin reads them from its entry.
