@@ -28,7 +28,9 @@ template <class T, std::size_t N>
 class Room {
   public:
     explicit Room(std::size_t n) {
-        if (n > N) heap_.reset(new (std::nothrow) T[n]);
+        if (n > N) [[unlikely]] {
+            heap_.reset(new (std::nothrow) T[n]);
+        }
         T* const start = n > N ? heap_.get() : stack_.data();
         if (start) values_ = std::span<T>(start, n);
     }
@@ -101,7 +103,7 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     bool fits = true;
     const auto take = [&](char16_t letter) {
         if (observer) observer->Letter(letter);
-        if (next == full) {
+        if (next == full) [[unlikely]] {
             fits = false;
         } else {
             *next++ = CharValue(letter);

@@ -1,15 +1,37 @@
 #include "calc/pinyin.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
 namespace yuanfen {
 
+namespace {
+
+PinYinTable::Spelling Spell(std::string_view syllable) {
+    PinYinTable::Spelling spelling;
+    if (syllable.size() > spelling.letters.size()) {
+        spelling.size = PinYinTable::Spelling::kLonger;
+        return spelling;
+    }
+    std::transform(syllable.begin(), syllable.end(), spelling.letters.begin(),
+                   [](char letter) { return static_cast<char16_t>(letter); });
+    spelling.size = static_cast<std::uint16_t>(syllable.size());
+    return spelling;
+}
+
+}  // namespace
+
+const PinYinTable::Spelling PinYinTable::kUnspelled;
+
 PinYinTable::PinYinTable(std::span<const Syllable> source)
-    : source_(source), slots_(std::bit_ceil(source.size() * 2 + 1)) {
+    : source_(source),
+      first_(source.empty() ? std::int16_t{0} : source.front().start),
+      slots_(std::bit_ceil(source.size() * 2 + 1)) {
     if (!source.empty() && source.back().start > source.front().start) {
         runs_.reserve(static_cast<std::size_t>(source.back().start - source.front().start));
     }
+    spellings_.reserve(source.size());
 }
 
 std::size_t PinYinTable::Slot(std::string_view syllable) const {
@@ -33,6 +55,7 @@ bool PinYinTable::AddNext() {
         runs_.resize(static_cast<std::size_t>(next.start - source_.front().start),
                      static_cast<std::uint16_t>(size_ - 1));
     }
+    spellings_.push_back(Spell(next.syllable));
     ++size_;
     return true;
 }

@@ -2,11 +2,12 @@
 // compiling, so that start-up does no work for them. A web page is the
 // exception: what it downloads counts there, and the runs it is made of are a
 // fifth of the decoded tables, so it decodes them once as its module starts.
+#include "calc/tables.h"
+
 #include <array>
 #include <cstdint>
 
 #include "calc/codepage.h"
-#include "calc/upper.h"
 
 namespace yuanfen::tables {
 
@@ -77,10 +78,29 @@ YUANFEN_DECODE std::array<char16_t, 0x10000> DecodeUppercase() {
     return upper;
 }
 
+YUANFEN_DECODE std::array<Unit, 0x10000> Zip(const std::array<char16_t, 0x10000>& uppercase,
+                                             const std::array<std::int16_t, 0x10000>& codes) {
+    std::array<Unit, 0x10000> units{};
+    const char16_t* upper = uppercase.data();
+    const std::int16_t* code = codes.data();
+    for (Unit& unit : units) unit = {*upper++, *code++};
+    return units;
+}
+
+#if !YUANFEN_TABLES_AT_START
+// Each decoded on its own, so that no one evaluation comes near a compiler's
+// limit on constant evaluation steps.
+constexpr std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
+constexpr std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
+#endif
+
 }  // namespace
 
-extern YUANFEN_DECODE const std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
+#if YUANFEN_TABLES_AT_START
+extern const std::array<Unit, 0x10000> kUnits = Zip(DecodeUppercase(), DecodeCharCodes());
+#else
+extern constexpr std::array<Unit, 0x10000> kUnits = Zip(kUppercase, kCharCodes);
+#endif
 extern YUANFEN_DECODE const std::array<char16_t, 160> kSingleByteChars = DecodeSingleByteChars();
-extern YUANFEN_DECODE const std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
 
 }  // namespace yuanfen::tables

@@ -47,6 +47,9 @@ TEST(ReducePairs, FoldsNeighboursModuloTenAndReturnsTheNewUpperBound) {
         {{-1, -1, 1}, {-2, 1}, 1, 2},  // remainders keep the dividend's sign
         {{-9, -8}, {-7}, 0, 1},
         {{-13, 0}, {-3}, 0, 1},
+        // Sums on both sides of the remainder table's bounds, -256 and 255.
+        {{200, 55, 200, 56, -200, -56, -200, -57}, {5, 6, -6, -7}, 3, 4},
+        {{30000, 2767, -20383, -1, -32000, -768}, {7, -4, -8}, 2, 3},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.in));

@@ -191,6 +191,23 @@ TEST(InitPinYinTable, BuildsTheWholeTable) {
     EXPECT_TRUE(table.complete());
 }
 
+TEST(GetPinYin, KeepsTheOrderOfLongTextsAndLongSyllables) {
+    std::u16string text;
+    std::u16string pinyin;
+    for (int i = 0; i < 40; ++i) {
+        text += u"张?三";
+        pinyin += u"zhang?san";
+    }
+    EXPECT_EQ(PinYinOf(text, BuiltInPinYinTable()), pinyin);
+
+    // Syllables of any length, around the longest a real one has.
+    const std::vector<Syllable> entries = {
+        {"abcdefghijkl", -20319}, {"abcdefg", -20318}, {"abcdefgh", -20317}, {"b", -20316}};
+    PinYinTable table;
+    EXPECT_TRUE(InitPinYinTable(table, entries));
+    EXPECT_EQ(PinYinOf(u"啊?阿埃挨啊", table), u"abcdefghijkl?abcdefgabcdefghbabcdefghijkl");
+}
+
 TEST(GetPinYin, AFailedTableDropsWhatItCannotTell) {
     // Built up to "ai": 啊 (a) lies in a run whose end is known, 张 does not.
     const std::vector<Syllable> entries = {{"a", -20319}, {"ai", -20317}, {"ai", -20304}};

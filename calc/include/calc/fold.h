@@ -69,11 +69,6 @@ inline constexpr auto kRemainders = [] {
     return remainders;
 }();
 
-inline int Remainder(int sum) {
-    return static_cast<unsigned>(sum + 256) < kRemainders.size() ? kRemainders[sum + 256]
-                                                                 : sum % 10;
-}
-
 inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
     if (list.size() == 0 || !std::in_range<std::int16_t>(list.size() - 1)) return kPassFailed;
     if (!list.PadToEven()) return kPassFailed;
@@ -87,8 +82,14 @@ inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
     for (int k = 0; k < pairs; ++k) {
         if (ask && !yield()) return std::nullopt;
         const int sum = digits[2 * k] + digits[2 * k + 1];
-        if (!std::in_range<std::int16_t>(sum)) return kPassFailed;
-        digits[k] = static_cast<std::int16_t>(Remainder(sum));
+        // A sum the table holds needs no other test.
+        if (static_cast<unsigned>(sum + 256) < kRemainders.size()) {
+            digits[k] = kRemainders[sum + 256];
+        } else if (std::in_range<std::int16_t>(sum)) [[unlikely]] {
+            digits[k] = static_cast<std::int16_t>(sum % 10);
+        } else {
+            return kPassFailed;
+        }
     }
     if (!std::in_range<std::int16_t>(2 * pairs)) return kPassFailed;
     const int shrunk = upper / 2;

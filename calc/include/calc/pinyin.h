@@ -2,10 +2,13 @@
 // an ordered dictionary (insertion order kept, a duplicate key refused) because
 // the window builds it at start-up and must be able to report a build that
 // stopped half-way; it admits the entries of compiled-in data one by one and
-// looks codes up over that data directly, copying nothing but small indexes.
+// looks codes up over that data directly, copying nothing but small indexes
+// and, for GetPinYin, each syllable's letters at a fixed width.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,25 +40,57 @@ class PinYinTable {
     // The start code stored under syllable, if it is in.
     std::optional<std::int16_t> Find(std::string_view syllable) const;
 
+    // An admitted syllable as GetPinYin copies it: its letters zero-padded to a
+    // fixed width, so that a copy costs the same whatever the syllable's length.
+    struct Spelling {
+        // Seven letters and the size fill 16 bytes; no built-in syllable has more than six.
+        static constexpr std::size_t kWidth = 7;
+        // The size of a syllable longer than kWidth, whose letters are not held:
+        // GetPinYin reads them from its entry.
+        static constexpr std::uint16_t kLonger = kWidth + 1;
+
+        std::array<char16_t, kWidth> letters{};
+        std::uint16_t size = 0;  // the letters held, or kLonger
+    };
+
     // The syllable whose run holds code; empty when the table cannot tell.
     std::string_view Lookup(std::int16_t code) const {
-        if (size_ == 0 || code < source_.front().start) return {};
-        const auto at = static_cast<std::size_t>(code - source_.front().start);
-        if (at < runs_.size()) return source_[runs_[at]].syllable;
-        // In a table whose build stopped early, the last entry's run may reach
-        // into syllables that never made it in, so its end is unknown.
-        return complete() ? source_[size_ - 1].syllable : std::string_view();
+        const std::size_t entry = EntryOf(code);
+        return entry < size_ ? source_[entry].syllable : std::string_view();
+    }
+    // The same syllable's spelling.
+    const Spelling& SpellingOf(std::int16_t code) const {
+        const std::size_t entry = EntryOf(code);
+        return entry < size_ ? spellings_[entry] : kUnspelled;
     }
 
   private:
+    static const Spelling kUnspelled;
+
+    // The entry whose run holds code; size_ when the table cannot tell.
+    std::size_t EntryOf(std::int16_t code) const {
+        // Below the first start code, at wraps around past every run.
+        const auto at = static_cast<std::size_t>(code - first_);
+        if (at < runs_.size()) [[likely]] {
+            return runs_[at];
+        }
+        // In a table whose build stopped early, the last entry's run may reach
+        // into syllables that never made it in, so its end is unknown.
+        return code >= first_ && complete() ? size_ - 1 : size_;
+    }
+
     // Where syllable sits in the hash of admitted keys, or the free slot it would take.
     std::size_t Slot(std::string_view syllable) const;
 
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
+    // The first entry's start code, where the runs begin.
+    std::int16_t first_ = 0;
     // The entry whose run holds each code from the first start code up to the
     // last entry's, so that a lookup is one load.
     std::vector<std::uint16_t> runs_;
+    // Each admitted entry's spelling.
+    std::vector<Spelling> spellings_;
     // Open addressing over the source: each slot is an entry's index plus one.
     std::vector<std::uint32_t> slots_;
 };
@@ -73,14 +108,37 @@ const PinYinTable& BuiltInPinYinTable();
 // itself, and nothing for every other character.
 template <class Take>
 void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& take) {
+    // The letters of a few characters are gathered first and then passed on in
+    // one loop: a loop on each syllable's length would be a branch that the
+    // processor cannot guess, since one syllable says nothing of the next.
+    using Spelling = PinYinTable::Spelling;
+    std::array<char16_t, 64> letters;
+    std::size_t count = 0;
+    const auto passOn = [&] {
+        for (std::size_t i = 0; i < count; ++i) take(letters[i]);
+        count = 0;
+    };
     for (const char16_t c : strHanZi) {
+        if (count + Spelling::kWidth > letters.size()) [[unlikely]] {
+            passOn();
+        }
         const std::int16_t code = CharCode(c);
         if (code >= 1 && code <= 159) {
-            take(SingleByteChar(code));
+            letters[count++] = SingleByteChar(code);
         } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
-            for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+            const Spelling& spelling = table.SpellingOf(code);
+            if (spelling.size <= Spelling::kWidth) {
+                // A fixed-size memcpy is a move or two; std::copy, allowing
+                // for overlap, would call memmove.
+                std::memcpy(&letters[count], spelling.letters.data(), sizeof spelling.letters);
+                count += spelling.size;
+            } else [[unlikely]] {
+                passOn();
+                for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+            }
         }
     }
+    passOn();
 }
 
 }  // namespace yuanfen

@@ -4,15 +4,11 @@
 // answers do not move with the ICU of the machine it was built on.
 #pragma once
 
-#include <array>
+#include "calc/tables.h"
 
 namespace yuanfen {
 
-namespace tables {
-extern const std::array<char16_t, 0x10000> kUppercase;
-}  // namespace tables
-
 // The code unit's simple uppercase mapping.
-inline char16_t ToUpper(char16_t c) { return tables::kUppercase[c]; }
+inline char16_t ToUpper(char16_t c) { return tables::kUnits[c].upper; }
 
 }  // namespace yuanfen

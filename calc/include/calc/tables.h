@@ -1,0 +1,20 @@
+// The table of every UTF-16 code unit that ToUpper and CharCode read, decoded
+// from generated source while compiling (tables.cpp). A unit's uppercase
+// mapping and its code sit side by side because a Chinese character is looked
+// up for both, and a random one is seldom in the cache: one line to fetch
+// instead of two.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace yuanfen::tables {
+
+struct Unit {
+    char16_t upper;     // its simple uppercase mapping
+    std::int16_t code;  // its code page 936 code
+};
+
+extern const std::array<Unit, 0x10000> kUnits;
+
+}  // namespace yuanfen::tables
