@@ -27,6 +27,13 @@ void PrintTo(const CodeRow& row, std::ostream* os) {
 
 class CharCodeOf : public ::testing::TestWithParam<CodeRow> {};
 
+// Each row by its code unit: U0041, U5F20.
+std::string RowName(const ::testing::TestParamInfo<CodeRow>& info) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(info.param.c));
+    return name;
+}
+
 TEST_P(CharCodeOf, IsItsCodePage936Encoding) { EXPECT_EQ(CharCode(GetParam().c), GetParam().code); }
 
 // Bytes from iconv; a pair of bytes hi lo gives hi * 256 + lo - 65536.
@@ -87,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Encodable, CharCodeOf,
                                            CodeRow{u'\u00B0', "A1 E3", -24093},  // °
                                            CodeRow{u'\u00E0', "A8 A4", -22364},  // à
                                            CodeRow{u'\u0251', "A8 BB", -22341}   // ɑ
-                                           ));
+                                           ),
+                         RowName);
 
 // Characters iconv -t CP936 refuses, and lone surrogates: all get the code of "?".
 INSTANTIATE_TEST_SUITE_P(Unencodable, CharCodeOf,
@@ -99,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Unencodable, CharCodeOf,
                                            CodeRow{u'\xD800', "lone lead", 63},
                                            CodeRow{u'\xDBFF', "lone lead", 63},
                                            CodeRow{u'\xDC00', "lone trail", 63},
-                                           CodeRow{u'\xDFFF', "lone trail", 63}));
+                                           CodeRow{u'\xDFFF', "lone trail", 63}),
+                         RowName);
 
 TEST(CharCode, OnlyNulHasTheCodeZero) {
     std::vector<std::string> zero;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +41,26 @@ std::u16string LettersOf(std::u16string_view boy, std::u16string_view girl) {
     LetterLog log;
     Calculate(boy, girl, BuiltInPinYinTable(), {}, &log);
     return log.folds ? log.letters : u"";
+}
+
+// A pair by its names, letters and digits kept, any other unit as its hex code.
+std::string PairName(const ::testing::TestParamInfo<Pair>& info) {
+    std::string name;
+    const auto add = [&name](std::u16string_view text) {
+        for (const char16_t c : text) {
+            if (c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) {
+                name.push_back(static_cast<char>(c));
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "U%04X", static_cast<unsigned>(c));
+                name += hex;
+            }
+        }
+    };
+    add(info.param.boy);
+    name += "_";
+    add(info.param.girl);
+    return name;
 }
 
 void PrintTo(const Pair& pair, std::ostream* os) {
@@ -79,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Pair{u"??", u"啊", Result{-21}, u"??a"}, Pair{u"J", u"T", Result{0}, u"JT"},
                       Pair{u"ABC", u"DE", Result{5}, u"ABCDE"},
                       Pair{u"abc", u"d", Result{37}, u"ABCD"}),
-    [](const auto& info) { return "pair" + std::to_string(info.index); });
+    PairName);
 
 INSTANTIATE_TEST_SUITE_P(Screening, CalculatePair,
                          ::testing::Values(Pair{u"", u"李四", Nothing{}, u""},
@@ -93,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Screening, CalculatePair,
                                            Pair{u"张三", u"Mary", MergeError{}, u""},
                                            Pair{u"Tom", u"李四", MergeError{}, u""},
                                            Pair{u"张t", u"李四", MergeError{}, u""}),
-                         [](const auto& info) { return "pair" + std::to_string(info.index); });
+                         PairName);
 
 TEST(Calculate, NoLettersOrNoNumberIsTheMergeError) {
     // Everything dropped by GetPinYin: no letters to fold.
