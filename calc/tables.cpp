@@ -87,20 +87,15 @@ YUANFEN_DECODE std::array<Unit, 0x10000> Zip(const std::array<char16_t, 0x10000>
     return units;
 }
 
-#if !YUANFEN_TABLES_AT_START
 // Each decoded on its own, so that no one evaluation comes near a compiler's
-// limit on constant evaluation steps.
-constexpr std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
-constexpr std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
-#endif
+// limit on constant evaluation steps; and each straight into its place, since
+// a web page's stack is far too small to hold one as it is made.
+YUANFEN_DECODE const std::array<std::int16_t, 0x10000> kCharCodes = DecodeCharCodes();
+YUANFEN_DECODE const std::array<char16_t, 0x10000> kUppercase = DecodeUppercase();
 
 }  // namespace
 
-#if YUANFEN_TABLES_AT_START
-extern const std::array<Unit, 0x10000> kUnits = Zip(DecodeUppercase(), DecodeCharCodes());
-#else
-extern constexpr std::array<Unit, 0x10000> kUnits = Zip(kUppercase, kCharCodes);
-#endif
+extern YUANFEN_DECODE const std::array<Unit, 0x10000> kUnits = Zip(kUppercase, kCharCodes);
 extern YUANFEN_DECODE const std::array<char16_t, 160> kSingleByteChars = DecodeSingleByteChars();
 
 }  // namespace yuanfen::tables
