@@ -76,20 +76,57 @@ TEST(FoldIndex, FoldsLetterStringsToTheirIndex) {
         {u"ROMEOJULIET", 94, 14},
         {u"JOHNMARY", 77, 8},
         {u"liangshanbozhuyingtai", 11, 26},
+        // Lengths at and just past a power of two, where the first entry's
+        // share of the list changes.
+        {u"ABCDEFGHI", 69, 13},
+        {u"ABCDEFGHIJKLMNOP", 60, 17},
+        {u"ABCDEFGHIJKLMNOPQ", 67, 23},
+        {u"ZZZZZZZZZZZZZZZZZ", 66, 23},
+        {u"QWERTYUIOPASDFGHJKLZXCVBNMQWERTYU", 91, 41},
+        {u"QWERTYUIOPASDFGHJKLZXCVBNMQWERTYUI", 90, 41},
         {u"??a", -21, 3},
         {u"?A", -11, 0},
         {u"?E", -15, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Trace(c.letters));
+        // With nothing to yield to, the fold may take a shorter way; it must
+        // land on the same index.
+        EXPECT_EQ(Fold(ValuesOf(c.letters)), Outcome(Result{c.index}));
         int yields = 0;
         EXPECT_EQ(Fold(ValuesOf(c.letters), Counter(yields)), Outcome(Result{c.index}));
         EXPECT_EQ(yields, c.yields);
     }
 }
 
+TEST(FoldIndex, FoldsLongListsTheSameWithAndWithoutAYield) {
+    struct Case {
+        std::size_t length;
+        std::int16_t value;
+        std::int16_t index;
+    } cases[] = {
+        {4096, 1, 88},
+        {4097, 1, 61},
+        {4097, 26, 66},
+        {5000, 3, 82},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::vector<std::int16_t> values(c.length, c.value);
+        EXPECT_EQ(Fold(values), Outcome(Result{c.index}));
+        int yields = 0;
+        EXPECT_EQ(Fold(values, Counter(yields)), Outcome(Result{c.index}));
+    }
+}
+
 TEST(FoldIndex, HasNoIndexWhereTheFoldGivesNoNumber) {
     EXPECT_EQ(Fold({}), Outcome(MergeError{}));
+    // Three values in a room of three: the first pass has nowhere for its pad.
+    for (const Yield& yield : {Yield{}, Yield([] { return true; })}) {
+        std::vector<std::int16_t> room = {1, 2, 3};
+        DigitList full(room, 3);
+        EXPECT_EQ(FoldIndex(full, yield), Outcome(MergeError{}));
+    }
     EXPECT_EQ(Fold(ValuesOf(u"a??")), Outcome(MergeError{}));  // second digit -1: "0-1"
     EXPECT_EQ(Fold(ValuesOf(u"A?")), Outcome(MergeError{}));
 }
