@@ -26,7 +26,7 @@ LineResult LineHandler::TooLong(std::size_t number) {
     return Bad(number, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
 }
 
-LineResult LineHandler::Handle(simdjson::padded_string_view line, std::size_t number) {
+LineResult LineHandler::Handle(const simdjson::padded_string_view& line, std::size_t number) {
     const auto read = parser_.Read(line, number);
     if (const auto* why = std::get_if<std::string_view>(&read)) return Bad(number, *why);
     const Names& names = std::get<Names>(read);

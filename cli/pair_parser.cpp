@@ -53,7 +53,7 @@ PairParser::PairParser() : units_(3 * kFirstLength) {
     open_.reserve(kKeptDepth);
 }
 
-std::variant<Names, std::string_view> PairParser::Read(simdjson::padded_string_view line,
+std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_string_view& line,
                                                        std::size_t number) {
     std::string_view text = line;
     std::size_t skipped = 0;

@@ -28,7 +28,7 @@ class LineHandler {
     explicit LineHandler(const PinYinTable& table);
 
     // The output for input line number (counted from 1); valid until the next call.
-    LineResult Handle(simdjson::padded_string_view line, std::size_t number);
+    LineResult Handle(const simdjson::padded_string_view& line, std::size_t number);
 
     // The output for an input line that was too long to read.
     LineResult TooLong(std::size_t number);

@@ -29,7 +29,7 @@ class PairParser {
     // without "line N:"; either is valid until the next call. The line is
     // followed by its line end, as LineReader leaves it: simdjson 3.0 reads
     // the byte after a top-level null.
-    std::variant<Names, std::string_view> Read(simdjson::padded_string_view line,
+    std::variant<Names, std::string_view> Read(const simdjson::padded_string_view& line,
                                                std::size_t number);
 
   private:
