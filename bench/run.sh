@@ -206,7 +206,7 @@ row() { printf '%-38s %14s %18s\n' "$1" "$2" "${3:-}" | tee -a "$table"; }
 # with the same widgets and texts) start by turns, so both see the same load
 # on this machine.
 window_figures() {
-    local runs=15 out=$data/startup.txt
+    local runs=45 out=$data/startup.txt
     : >"$out"
     xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
         export XDG_RUNTIME_DIR=$(mktemp -d)
