@@ -253,12 +253,14 @@ clipboard() {
     text=$(xclip -o -selection clipboard 2>/dev/null; printf .) || return 1
     printf '%s' "${text%.}"
 }
-# Copies with KEYS and waits until the clipboard holds exactly EXPECTED.
+# Copies with KEYS until the clipboard holds exactly EXPECTED, for at most
+# 10 s. The keys go again every half second: on a loaded machine the input
+# method may commit its text after a first copy found the box still empty.
 copied_is() {
-    local expected=$1 got=
+    local expected=$1 got= i
     shift
-    xdotool key "$@"
-    for _ in $(seq 100); do
+    for i in $(seq 0 199); do
+        ((i % 10 == 0)) && xdotool key "$@"
         got=$(clipboard; printf .)
         got=${got%.}
         [[ "$got" == "$expected" ]] && return 0
