@@ -148,6 +148,21 @@ fresh_copy() {
     source_files "$root" | tar -C "$root" -cf - -T - | tar -C "$work/tree" -xf -
 }
 
+# failed_tests_output BUILD: the end of what each test that failed in the
+# recipe's own suite printed, since the recipe's tree goes with this test.
+failed_tests_output() {
+    local log=$1/Testing/Temporary/LastTest.log name
+    [[ -f $1/Testing/Temporary/LastTestsFailed.log && -f $log ]] || return 0
+    while IFS=: read -r _ name; do
+        echo "  -- the output of $name in the recipe's suite"
+        awk -v name="$name" '
+            (at = index($0, " Testing: ")) && substr($0, at + 10) == name { on = 1 }
+            on { print }
+            on && index($0, "\"" name "\" end time") == 1 { exit }' "$log" |
+            tail -n 40 | sed 's/^/  | /'
+    done <"$1/Testing/Temporary/LastTestsFailed.log"
+}
+
 # run_recipe SECTION DIR: runs the recipe's lines in one shell from DIR, each
 # shown as it runs; the first that fails ends it.
 run_recipe() {
@@ -162,6 +177,7 @@ run_recipe() {
     else
         fail "the $section recipe runs as written"
         tail -n 40 "$work/$section.log" | sed 's/^/  | /'
+        failed_tests_output "$dir/build"
         return 1
     fi
 }
