@@ -3,6 +3,14 @@
 
 failed_stages=()
 
+# failed_output LOG: what the failed tests printed, as ctest wrote it under
+# each one's line; the runner's fresh root, and with it LOG, is gone after a run.
+failed_output() {
+    awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ { on = 1; print; next }
+         /^ *[0-9]+\/[0-9]+ Test +#|^ +Start +[0-9]+: |^[0-9]+% tests passed/ { on = 0 }
+         on { print }' "$1" | tail -n 80
+}
+
 # suite NAME DIR: runs the ctest suite in DIR and adds its cases to the count.
 suite() {
     local name=$1 dir=$2 status=0 start=$SECONDS
@@ -21,6 +29,7 @@ suite() {
     # A run that found no tests or wrote no report failed, whatever it counted.
     if [[ ! -f $junit ]] || grep -q '^No tests were found' "$log"; then count_failed_step; fi
     sed -n '/The following tests FAILED/,$p' "$log" | sed 's/^/    /' >&2
+    failed_output "$log" | sed 's/^/    | /' >&2
     stage_failed "the $name suite" "$log" \
         "read the failing tests' output in $log, fix them, and run scripts/test.sh again." "$status" "$start"
     failed_stages+=("the $name suite")
