@@ -289,12 +289,18 @@ close_box() {
 click_boy_box() {
     xdotool mousemove --window "$main" 275 25 click 1
 }
+# And of the girl's box (2685, 735, 2895 × 270). A click, not Tab: Tab goes
+# through the input method like any key, and on a loaded machine the focus
+# can move only after the engine has committed the next name to the old box.
+click_girl_box() {
+    xdotool mousemove --window "$main" 275 58 click 1
+}
 
 echo "== 张三 and 李四 typed as pinyin"
 xdotool type zhangsan
 xdotool key "$zhangsan_key"
 check "the boy's box holds 张三" copied_is '张三' ctrl+a ctrl+c
-xdotool key Tab
+click_girl_box
 xdotool type lisi
 xdotool key "$lisi_key"
 check "the girl's box holds 李四" copied_is '李四' ctrl+a ctrl+c
