@@ -111,7 +111,7 @@ start() {
     env --default-signal=INT PATH="$here/stub:$PATH" STUB_REAL_MOUNT="$(command -v mount)" STUB_STATE="$state" \
         FRESH_MIRROR=http://mirror.invalid/debian FRESH_SECURITY_MIRROR=http://mirror.invalid/debian-security \
         FRESH_TMPDIR="$tmp" FRESH_KEEP= "$@" \
-        bash "$repo/scripts/fresh-machine.sh" --as-root --quick trixie >"$out" 2>&1 &
+        bash "$repo/scripts/fresh-machine.sh" --as-root --quick trixie >"${output_to:-$out}" 2>&1 &
     runner=$!
 }
 
@@ -163,6 +163,17 @@ interrupt "SIGINT during the test command" test INT 130
 
 start STUB_FAIL=mount
 finish "a mount that fails" 1 'FAILED after .*Mounting'
+
+# The output goes through a pipe whose reader the signal ends too, as .ci/run's
+# tee is ended by a signal to the whole group: writing the cleanup's lines
+# into the broken pipe must not end the cleanup.
+mkfifo "$scratch/pipe"
+output_to=$scratch/pipe start STUB_BLOCK=test
+cat "$scratch/pipe" >"$out" &
+reader=$!
+wait_for "the test stage" reached test && kill -TERM "$reader" && wait "$reader" 2>/dev/null
+kill -TERM "$runner"
+finish "SIGTERM to the runner and to the reader of its output" 143 'Bootstrapping'
 
 # The cleanup must escalate to SIGKILL, and further signals meanwhile must
 # not cut it short.
