@@ -3,13 +3,7 @@
 
 failed_stages=()
 
-# failed_output LOG: what the failed tests printed, as ctest wrote it under
-# each one's line; the runner's fresh root, and with it LOG, is gone after a run.
-failed_output() {
-    awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ { on = 1; print; next }
-         /^ *[0-9]+\/[0-9]+ Test +#|^ +Start +[0-9]+: |^[0-9]+% tests passed/ { on = 0 }
-         on { print }' "$1" | tail -n 80
-}
+source "$(dirname "${BASH_SOURCE[0]}")/failed_output.sh"
 
 # suite NAME DIR: runs the ctest suite in DIR and adds its cases to the count.
 suite() {

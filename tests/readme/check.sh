@@ -9,6 +9,7 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 blocks=$root/tests/readme/blocks.md
 source "$root/tests/lib/source_tree.sh"
+source "$root/scripts/lib/failed_output.sh"
 
 usage() {
     echo "usage: $0 examples BUILD_DIR | package | by-hand | web" >&2
@@ -148,21 +149,6 @@ fresh_copy() {
     source_files "$root" | tar -C "$root" -cf - -T - | tar -C "$work/tree" -xf -
 }
 
-# failed_tests_output BUILD: the end of what each test that failed in the
-# recipe's own suite printed, since the recipe's tree goes with this test.
-failed_tests_output() {
-    local log=$1/Testing/Temporary/LastTest.log name
-    [[ -f $1/Testing/Temporary/LastTestsFailed.log && -f $log ]] || return 0
-    while IFS=: read -r _ name; do
-        echo "  -- the output of $name in the recipe's suite"
-        awk -v name="$name" '
-            (at = index($0, " Testing: ")) && substr($0, at + 10) == name { on = 1 }
-            on { print }
-            on && index($0, "\"" name "\" end time") == 1 { exit }' "$log" |
-            tail -n 40 | sed 's/^/  | /'
-    done <"$1/Testing/Temporary/LastTestsFailed.log"
-}
-
 # run_recipe SECTION DIR: runs the recipe's lines in one shell from DIR, each
 # shown as it runs; the first that fails ends it.
 run_recipe() {
@@ -171,13 +157,15 @@ run_recipe() {
     [[ -s $script ]] || { fail "$section: no such recipe in $blocks"; return 1; }
     echo "== the $section recipe, in $dir"
     sed 's/^/  $ /' "$script"
-    # A recipe's own suite would start this one again.
-    if (cd "$dir" && YUANFEN_README_RECIPE=$section bash -e "$script") >"$work/$section.log" 2>&1; then
+    # A recipe's own suite would start this one again. Its failed tests show
+    # what they printed, since the recipe's tree goes with this test.
+    if (cd "$dir" && YUANFEN_README_RECIPE=$section CTEST_OUTPUT_ON_FAILURE=1 bash -e "$script") \
+        >"$work/$section.log" 2>&1; then
         pass "the $section recipe runs as written"
     else
         fail "the $section recipe runs as written"
         tail -n 40 "$work/$section.log" | sed 's/^/  | /'
-        failed_tests_output "$dir/build"
+        failed_output "$work/$section.log" | sed 's/^/  | /'
         return 1
     fi
 }
