@@ -190,11 +190,14 @@ tear_down() {
     work=
 }
 
+# Once tearing down has begun, no signal may cut it short: neither a second
+# one nor the SIGPIPE of a reader of the output that a signal ended too (a
+# tee, a closed terminal).
+hold_signals() { trap '' INT TERM HUP QUIT PIPE; }
+
 cleanup() {
     local status=$?
-    # A reader of the output that a signal ended too (a tee, a closed
-    # terminal) must not end the cleanup with SIGPIPE.
-    trap '' INT TERM HUP QUIT PIPE
+    hold_signals
     # A signal may come while a stage's output goes to its log.
     exec 1>&8 2>&9
     [[ -z $work ]] || tear_down || status=1
@@ -262,7 +265,7 @@ if [[ -n $shell_in ]]; then
         die "'$work' is not a work folder kept by FRESH_KEEP=1"
     root=$work/root
     source_repo=$(git rev-parse --path-format=absolute --git-common-dir) || die "not in a git checkout"
-    trap 'trap "" INT TERM HUP QUIT PIPE; end_processes; exit 130' INT TERM HUP
+    trap 'hold_signals; end_processes; exit 130' INT TERM HUP
     mount_root || die "cannot mount the root's file systems"
     start_machine || die "cannot start the root's own mount namespace"
     if ! $as_root && uid=$(awk -F: -v u="$user" '$1 == u { print $3 ":" $4 }' "$root/etc/passwd") && [[ -n $uid ]]; then
@@ -281,9 +284,9 @@ fi
 # ---- a run.
 exec 8>&1 9>&2
 trap cleanup EXIT
-trap 'trap "" INT TERM HUP QUIT PIPE; exit 130' INT
-trap 'trap "" INT TERM HUP QUIT PIPE; exit 143' TERM
-trap 'trap "" INT TERM HUP QUIT PIPE; exit 129' HUP
+trap 'hold_signals; exit 130' INT
+trap 'hold_signals; exit 143' TERM
+trap 'hold_signals; exit 129' HUP
 release=$1 commit=$2
 source_repo=$(git rev-parse --path-format=absolute --git-common-dir) || die "not in a git checkout"
 source_repo=$(realpath -e -- "$source_repo") || die "cannot resolve the repository's path"
@@ -503,7 +506,7 @@ else
 fi
 
 # Before the summary, so the suite's count stays the last line.
-trap '' INT TERM HUP QUIT PIPE
+hold_signals
 tear_down || status=1
 printf '==> Stage times on the fresh root\n'
 printf '    %s\n' "${times[@]}"
