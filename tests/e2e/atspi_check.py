@@ -39,10 +39,10 @@ def wait_for(find, what, timeout=30.0):
     raise SystemExit(f"FAILED: {what} did not appear within {timeout} s")
 
 
-def settled(read, expected, timeout=30.0):
-    """What read() gives once it gives expected, or its last answer after
-    timeout s: on a loaded machine the program registers an object's children
-    some time after the object itself."""
+def check_settled(what, read, expected, timeout=30.0):
+    """Checks what read() gives once it gives expected, or its last answer
+    after timeout s: on a loaded machine the program registers an object's
+    children some time after the object itself."""
     end = time.time() + timeout
     while True:
         try:
@@ -50,8 +50,9 @@ def settled(read, expected, timeout=30.0):
         except (AttributeError, LookupError, GLib.GError):
             got = None
         if got == expected or time.time() >= end:
-            return got
+            break
         time.sleep(0.05)
+    check(what, got, expected)
 
 
 def app():
@@ -107,11 +108,11 @@ def main():
     # ("push button" became "button").
     check("window role", window.getRole(), pyatspi.ROLE_FRAME)
     check("window name", window.name, "缘分测试 - 愿天下有情人终成眷属    v1.1")
-    tree = [(pyatspi.ROLE_LABEL, "男生姓名:"), (pyatspi.ROLE_LABEL, "女生姓名:"),
-            (pyatspi.ROLE_LINK, "by Tarvendel"), (pyatspi.ROLE_TEXT, "男生姓名"),
-            (pyatspi.ROLE_TEXT, "女生姓名"), (pyatspi.ROLE_PUSH_BUTTON, "测试缘分")]
-    check("the tree under the window",
-          settled(lambda: [(c.getRole(), c.name) for c in children(window)], tree), tree)
+    check_settled("the tree under the window",
+                  lambda: [(c.getRole(), c.name) for c in children(window)],
+                  [(pyatspi.ROLE_LABEL, "男生姓名:"), (pyatspi.ROLE_LABEL, "女生姓名:"),
+                   (pyatspi.ROLE_LINK, "by Tarvendel"), (pyatspi.ROLE_TEXT, "男生姓名"),
+                   (pyatspi.ROLE_TEXT, "女生姓名"), (pyatspi.ROLE_PUSH_BUTTON, "测试缘分")])
 
     boy, girl = by_role(window, pyatspi.ROLE_TEXT)
     button = by_role(window, pyatspi.ROLE_PUSH_BUTTON)[0]
@@ -130,13 +131,11 @@ def main():
 
     box = wait_for(lambda: by_role(application, pyatspi.ROLE_ALERT), "the result box")[0]
     check("box name", box.name, "缘分测试 - 测试结果")
-    check("box icon", settled(lambda: [i.name for i in by_role(box, pyatspi.ROLE_IMAGE)],
-                              ["信息"]), ["信息"])
-    text = ["缘分指数: 9%\n\n有点距离, 没关系, 加油哈. 还可以努力追求."]
-    check("box text", settled(lambda: [l.name for l in by_role(box, pyatspi.ROLE_LABEL)], text),
-          text)
-    check("box buttons", settled(lambda: [b.name for b in descendants(box, pyatspi.ROLE_PUSH_BUTTON)],
-                                 ["OK"]), ["OK"])
+    check_settled("box icon", lambda: [i.name for i in by_role(box, pyatspi.ROLE_IMAGE)], ["信息"])
+    check_settled("box text", lambda: [l.name for l in by_role(box, pyatspi.ROLE_LABEL)],
+                  ["缘分指数: 9%\n\n有点距离, 没关系, 加油哈. 还可以努力追求."])
+    check_settled("box buttons",
+                  lambda: [b.name for b in descendants(box, pyatspi.ROLE_PUSH_BUTTON)], ["OK"])
     ok = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
     do(ok[0], "Press")
     wait_for(lambda: not by_role(application, pyatspi.ROLE_ALERT), "the box closing")
