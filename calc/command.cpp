@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -101,19 +103,35 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     std::int16_t* next = first;
     std::int16_t* const full = first + room.values().size();
     bool fits = true;
-    const auto take = [&](char16_t letter) {
+    const auto take = [&](char16_t letter, std::int16_t value) {
         if (observer) observer->Letter(letter);
         if (next == full) [[unlikely]] {
             fits = false;
         } else {
-            *next++ = CharValue(letter);
+            *next++ = value;
         }
     };
+    // A syllable's values are copied whole while the room has space for all
+    // of them, padding included; the pad is written over by what follows.
+    const auto takeSpelling = [&](const PinYinTable::Spelling& spelling) {
+        const auto width = static_cast<std::ptrdiff_t>(spelling.values.size());
+        if (observer || full - next < width) [[unlikely]] {
+            for (std::size_t i = 0; i < spelling.size; ++i) {
+                take(spelling.letters[i], spelling.values[i]);
+            }
+            return;
+        }
+        std::memcpy(next, spelling.values.data(), sizeof spelling.values);
+        next += spelling.size;
+    };
     if (script == Script::Latin) {
-        for (const char16_t c : joinedText) take(ToUpper(c));
+        for (const char16_t c : joinedText) {
+            const char16_t letter = ToUpper(c);
+            take(letter, CharValue(letter));
+        }
     } else {
         std::transform(start, end, start, ToUpper);
-        GetPinYin(joinedText, table, take);
+        GetPinYin(joinedText, table, takeSpelling);
     }
     if (!fits) return Refused(Refusal::TooLong, observer);
     DigitList digits(room.values(), static_cast<std::size_t>(next - first));

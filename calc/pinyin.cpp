@@ -4,23 +4,39 @@
 #include <bit>
 #include <functional>
 
+#include "calc/index.h"
+
 namespace yuanfen {
 
 namespace {
 
 PinYinTable::Spelling Spell(std::string_view syllable) {
-    PinYinTable::Spelling spelling;
-    if (syllable.size() > spelling.letters.size()) {
-        spelling.size = PinYinTable::Spelling::kLonger;
-        return spelling;
+    if (syllable.size() > PinYinTable::Spelling::kWidth) {
+        PinYinTable::Spelling longer;
+        longer.size = PinYinTable::Spelling::kLonger;
+        return longer;
     }
-    std::transform(syllable.begin(), syllable.end(), spelling.letters.begin(),
-                   [](char letter) { return static_cast<char16_t>(letter); });
-    spelling.size = static_cast<std::uint16_t>(syllable.size());
-    return spelling;
+    return PinYinTable::Spelling::Of(syllable);
 }
 
 }  // namespace
+
+PinYinTable::Spelling PinYinTable::Spelling::Of(std::u16string_view letters) {
+    Spelling spelling;
+    const std::size_t size = std::min(letters.size(), kWidth);
+    std::copy_n(letters.begin(), size, spelling.letters.begin());
+    std::transform(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(size),
+                   spelling.values.begin(), CharValue);
+    spelling.size = static_cast<std::uint16_t>(size);
+    return spelling;
+}
+
+PinYinTable::Spelling PinYinTable::Spelling::Of(std::string_view letters) {
+    std::array<char16_t, kWidth> wide{};
+    const std::size_t size = std::min(letters.size(), kWidth);
+    std::copy_n(letters.begin(), size, wide.begin());
+    return Of(std::u16string_view(wide.data(), size));
+}
 
 const PinYinTable::Spelling PinYinTable::kUnspelled;
 

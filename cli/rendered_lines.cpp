@@ -1,5 +1,6 @@
 #include "cli/rendered_lines.h"
 
+#include <algorithm>
 #include <cassert>
 #include <variant>
 
@@ -7,16 +8,25 @@
 
 namespace yuanfen::cli {
 
+RenderedLines::RenderedLines(std::size_t slotBytes)
+    : slotBytes_(std::min<std::size_t>(slotBytes, UINT16_MAX)), slots_(kSlots * slotBytes_) {}
+
 std::string_view RenderedLines::Line(const Outcome& outcome) {
-    std::string* line = &nothing_;
-    if (std::holds_alternative<MergeError>(outcome)) line = &mergeError_;
+    std::size_t slot = kNothing;
+    if (std::holds_alternative<MergeError>(outcome)) slot = kMergeError;
     if (const auto* result = std::get_if<Result>(&outcome)) {
-        assert(result->index >= kLowest &&
-               result->index - kLowest < static_cast<int>(results_.size()));
-        line = &results_[static_cast<std::size_t>(result->index - kLowest)];
+        assert(result->index >= kLowest && result->index - kLowest < static_cast<int>(kNothing));
+        slot = static_cast<std::size_t>(result->index - kLowest);
     }
-    if (line->empty()) *line = JsonLine(OutcomeJson(outcome));
-    return *line;
+    char* const start = slots_.data() + slot * slotBytes_;
+    std::uint16_t& size = sizes_[slot];
+    if (size == 0) [[unlikely]] {
+        longer_ = JsonLine(OutcomeJson(outcome));
+        if (longer_.size() > slotBytes_) return longer_;
+        std::copy(longer_.begin(), longer_.end(), start);
+        size = static_cast<std::uint16_t>(longer_.size());
+    }
+    return {start, size};
 }
 
 }  // namespace yuanfen::cli

@@ -10,11 +10,33 @@
 namespace yuanfen {
 namespace {
 
-// The pinyin of text, letter by letter as GetPinYin passes it on.
+// The pinyin of text as GetPinYin passes it on, each spelling in brackets.
+std::u16string SpellingsOf(std::u16string_view text, const PinYinTable& table) {
+    std::u16string spellings;
+    GetPinYin(text, table, [&spellings](const PinYinTable::Spelling& spelling) {
+        spellings += u'[';
+        spellings.append(spelling.letters.data(), spelling.size);
+        spellings += u']';
+    });
+    return spellings;
+}
+
+// The pinyin of text, letter by letter.
 std::u16string PinYinOf(std::u16string_view text, const PinYinTable& table) {
     std::u16string pinyin;
-    GetPinYin(text, table, [&pinyin](char16_t letter) { pinyin.push_back(letter); });
+    GetPinYin(text, table, [&pinyin](const PinYinTable::Spelling& spelling) {
+        pinyin.append(spelling.letters.data(), spelling.size);
+    });
     return pinyin;
+}
+
+// The values of text's pinyin, with the padding each spelling carries after its letters.
+std::vector<std::vector<int>> ValuesOf(std::u16string_view text, const PinYinTable& table) {
+    std::vector<std::vector<int>> values;
+    GetPinYin(text, table, [&values](const PinYinTable::Spelling& spelling) {
+        values.emplace_back(spelling.values.begin(), spelling.values.end());
+    });
+    return values;
 }
 
 // One row of tests/data/syllable_bounds.tsv.
@@ -119,6 +141,25 @@ TEST(GetPinYin, ConvertsDropsAndPassesThroughCharacters) {
     }
 }
 
+// A = 1 ... Z = 26; "?" is 63 - 64, "€" 128 - 64, a tab 9 - 64.
+TEST(GetPinYin, PassesEachLettersValueWithIt) {
+    EXPECT_EQ(
+        ValuesOf(u"张三", BuiltInPinYinTable()),
+        (std::vector<std::vector<int>>{{26, 8, 1, 14, 7, 0, 0, 0}, {19, 1, 14, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(ValuesOf(u"?€\t\u0100", BuiltInPinYinTable()),
+              (std::vector<std::vector<int>>{{-1, 0, 0, 0, 0, 0, 0, 0},
+                                             {64, 0, 0, 0, 0, 0, 0, 0},
+                                             {-55, 0, 0, 0, 0, 0, 0, 0},
+                                             {-1, 0, 0, 0, 0, 0, 0, 0}}));
+
+    const std::vector<Syllable> entries = {{"abcdefghijklmnop", -20319}, {"b", -20318}};
+    PinYinTable table;
+    EXPECT_TRUE(InitPinYinTable(table, entries));
+    EXPECT_EQ(ValuesOf(u"啊", table), (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6, 7, 0},
+                                                                     {8, 9, 10, 11, 12, 13, 14, 0},
+                                                                     {15, 16, 0, 0, 0, 0, 0, 0}}));
+}
+
 TEST(PinYinTable, KeepsInsertionOrderAndFindsByKey) {
     const PinYinTable& table = BuiltInPinYinTable();
     EXPECT_EQ(table.entries().size(), 396u);
@@ -206,6 +247,8 @@ TEST(GetPinYin, KeepsTheOrderOfLongTextsAndLongSyllables) {
     PinYinTable table;
     EXPECT_TRUE(InitPinYinTable(table, entries));
     EXPECT_EQ(PinYinOf(u"啊?阿埃挨啊", table), u"abcdefghijkl?abcdefgabcdefghbabcdefghijkl");
+    // One spelling a character, a syllable longer than a spelling holds in pieces.
+    EXPECT_EQ(SpellingsOf(u"啊?阿埃挨", table), u"[abcdefg][hijkl][?][abcdefg][abcdefg][h][b]");
 }
 
 TEST(GetPinYin, AFailedTableDropsWhatItCannotTell) {

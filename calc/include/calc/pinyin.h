@@ -3,12 +3,11 @@
 // the window builds it at start-up and must be able to report a build that
 // stopped half-way; it admits the entries of compiled-in data one by one and
 // looks codes up over that data directly, copying nothing but small indexes
-// and, for GetPinYin, each syllable's letters at a fixed width.
+// and, for GetPinYin, each syllable's letters and their values at a fixed width.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -40,8 +39,10 @@ class PinYinTable {
     // The start code stored under syllable, if it is in.
     std::optional<std::int16_t> Find(std::string_view syllable) const;
 
-    // An admitted syllable as GetPinYin copies it: its letters zero-padded to a
-    // fixed width, so that a copy costs the same whatever the syllable's length.
+    // Letters as GetPinYin passes them on: a syllable's, or one character's,
+    // zero-padded to a fixed width, with each letter's value (CharValue) worked
+    // out once, as the syllable is admitted, so that a calculation copies a
+    // syllable's values whole and the copy costs the same whatever its length.
     struct Spelling {
         // Seven letters and the size fill 16 bytes; no built-in syllable has more than six.
         static constexpr std::size_t kWidth = 7;
@@ -49,8 +50,14 @@ class PinYinTable {
         // GetPinYin reads them from its entry.
         static constexpr std::uint16_t kLonger = kWidth + 1;
 
+        // The spelling of up to kWidth letters.
+        static Spelling Of(std::u16string_view letters);
+        static Spelling Of(std::string_view letters);
+
         std::array<char16_t, kWidth> letters{};
         std::uint16_t size = 0;  // the letters held, or kLonger
+        // One more than the letters, always 0, so that the values fill 16 bytes too.
+        std::array<std::int16_t, kWidth + 1> values{};
     };
 
     // The syllable whose run holds code; empty when the table cannot tell.
@@ -103,42 +110,30 @@ bool InitPinYinTable(PinYinTable& table, std::span<const Syllable> entries = Syl
 // own at start-up and reports a failure, reads this one.
 const PinYinTable& BuiltInPinYinTable();
 
-// Passes each letter of the pinyin of strHanZi to take, in order: a GB2312
-// level-1 character's syllable, a character with a single-byte code as
-// itself, and nothing for every other character.
+// Passes the pinyin of strHanZi to take, in order, as Spellings of one
+// character each: a GB2312 level-1 character's syllable (in pieces of up to
+// Spelling::kWidth letters if it is longer), a character with a single-byte
+// code as itself, and nothing for every other character.
 template <class Take>
 void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& take) {
-    // The letters of a few characters are gathered first and then passed on in
-    // one loop: a loop on each syllable's length would be a branch that the
-    // processor cannot guess, since one syllable says nothing of the next.
     using Spelling = PinYinTable::Spelling;
-    std::array<char16_t, 64> letters;
-    std::size_t count = 0;
-    const auto passOn = [&] {
-        for (std::size_t i = 0; i < count; ++i) take(letters[i]);
-        count = 0;
-    };
     for (const char16_t c : strHanZi) {
-        if (count + Spelling::kWidth > letters.size()) [[unlikely]] {
-            passOn();
-        }
         const std::int16_t code = CharCode(c);
         if (code >= 1 && code <= 159) {
-            letters[count++] = SingleByteChar(code);
+            const char16_t itself = SingleByteChar(code);
+            take(Spelling::Of(std::u16string_view(&itself, 1)));
         } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
             const Spelling& spelling = table.SpellingOf(code);
             if (spelling.size <= Spelling::kWidth) {
-                // A fixed-size memcpy is a move or two; std::copy, allowing
-                // for overlap, would call memmove.
-                std::memcpy(&letters[count], spelling.letters.data(), sizeof spelling.letters);
-                count += spelling.size;
+                take(spelling);
             } else [[unlikely]] {
-                passOn();
-                for (const char letter : table.Lookup(code)) take(static_cast<char16_t>(letter));
+                const std::string_view syllable = table.Lookup(code);
+                for (std::size_t at = 0; at < syllable.size(); at += Spelling::kWidth) {
+                    take(Spelling::Of(syllable.substr(at, Spelling::kWidth)));
+                }
             }
         }
     }
-    passOn();
 }
 
 }  // namespace yuanfen
