@@ -1,6 +1,5 @@
 #include "cli/utf.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -63,13 +62,10 @@ void AppendUnits(char32_t code, std::u16string& out) {
     out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
 }
 
-// The bytes a JSON string holds as they are: printable ASCII but the quote
-// and the backslash.
-constexpr auto kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-    return plain;
-}();
+// True for the bytes a JSON string holds as they are: printable ASCII but the
+// quote and the backslash. Worked out rather than looked up, so that each byte
+// of a name is not a load that waits on the load of the byte.
+constexpr bool IsPlain(Byte c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
 bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -189,7 +185,7 @@ JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out)
     const auto* stop = reinterpret_cast<const Byte*>(end);
     while (at < stop) {
         const Byte c = *at;
-        if (kPlain[c]) {
+        if (IsPlain(c)) {
             *out++ = c;
             ++at;
         } else if (c >= 0xE1 && c <= 0xEC && stop - at >= 3 && (at[1] & 0xC0) == 0x80 &&

@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"backslash_at_the_end", "ab\\", 2, u"ab"},
         StringCase{"not_closed", "abc", 3, u"abc"}, StringCase{"a_tab", "a\tb\"", 1, u"a"},
         StringCase{"a_nul", std::string("a\0b\"", 4), 1, u"a"},
+        StringCase{"a_blank_but_no_unit_separator", " a\x1F\"", 2, u" a"},
         StringCase{"a_delete_is_no_control",
                    "a\x7F"
                    "b\"",
