@@ -70,11 +70,13 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
 
     const std::size_t length = text.size();
     if (length > parser_.capacity()) Allocate(std::bit_ceil(length));
-    // A string takes no more code units than the line has bytes.
-    if (units_.size() < 3 * length) units_.resize(3 * std::bit_ceil(length));
+    // A string takes no more code units than the line has bytes, and its
+    // decoding may write a few past them.
+    const std::size_t room = length + kJsonStringOverrun;
+    if (units_.size() < 3 * room) units_.resize(3 * std::bit_ceil(room));
     boy_ = {units_.data(), units_.data(), Field::Missing};
-    girl_ = {units_.data() + length, units_.data() + length, Field::Missing};
-    other_ = {units_.data() + 2 * length, units_.data() + 2 * length, Field::Missing};
+    girl_ = {units_.data() + room, units_.data() + room, Field::Missing};
+    other_ = {units_.data() + 2 * room, units_.data() + 2 * room, Field::Missing};
     lineEnd_ = text.data() + length;
     badString_ = nullptr;
 

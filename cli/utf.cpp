@@ -1,5 +1,7 @@
 #include "cli/utf.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -66,6 +68,28 @@ void AppendUnits(char32_t code, std::u16string& out) {
 // quote and the backslash. Worked out rather than looked up, so that each byte
 // of a name is not a load that waits on the load of the byte.
 constexpr bool IsPlain(Byte c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+// How many of the eight bytes at at, up to left, are plain, found all at once
+// (a high bit in each byte that is not): a name in Latin letters is one run.
+std::size_t PlainRun(const Byte* at, std::size_t left) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    // The high bit of each byte that is 0, or below n; exact up to the first
+    // such byte, which is the only one looked at.
+    const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
+    const auto below = [](std::uint64_t x, std::uint64_t n) {
+        return (x - n * kOnes) & ~x & kHighBits;
+    };
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t stops = (word & kHighBits) | below(word, 0x20) |
+                                zero(word ^ ('"' * kOnes)) | zero(word ^ ('\\' * kOnes));
+    // On a big-endian machine a run may end early, before a byte wrongly
+    // flagged, and the decoding goes on from there byte by byte.
+    const int firstStop = std::endian::native == std::endian::little ? std::countr_zero(stops)
+                                                                     : std::countl_zero(stops);
+    return std::min(static_cast<std::size_t>(firstStop) / 8, left);
+}
 
 bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -183,6 +207,13 @@ std::size_t Utf8ErrorAt(std::string_view text) {
 JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out) {
     const auto* at = reinterpret_cast<const Byte*>(from);
     const auto* stop = reinterpret_cast<const Byte*>(end);
+    // Eight units are written whatever the run, so that its length is no branch.
+    for (std::size_t run = 8; run == 8;) {
+        run = PlainRun(at, static_cast<std::size_t>(stop - at));
+        std::copy_n(at, 8, out);
+        at += run;
+        out += run;
+    }
     while (at < stop) {
         const Byte c = *at;
         if (IsPlain(c)) {

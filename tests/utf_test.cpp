@@ -157,10 +157,13 @@ class JsonString : public testing::TestWithParam<StringCase> {};
 
 TEST_P(JsonString, DecodesItsCodeUnitsAndStopsWhereItEnds) {
     const StringCase& c = GetParam();
-    std::vector<char16_t> room(c.text.size() + 1, u'?');
+    // The text is followed by readable bytes, as a line's padding is: plain
+    // letters, which a decoding that ran past the end would take.
+    const std::string padded = c.text + std::string(8, 'x');
+    std::vector<char16_t> room(c.text.size() + kJsonStringOverrun, u'?');
     const JsonStringEnd end =
-        DecodeJsonString(c.text.data(), c.text.data() + c.text.size(), room.data());
-    EXPECT_EQ(static_cast<std::size_t>(end.stop - c.text.data()), c.stopAt);
+        DecodeJsonString(padded.data(), padded.data() + c.text.size(), room.data());
+    EXPECT_EQ(static_cast<std::size_t>(end.stop - padded.data()), c.stopAt);
     EXPECT_EQ(std::u16string(room.data(), end.units), c.units);
 }
 
@@ -196,6 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"not_closed", "abc", 3, u"abc"}, StringCase{"a_tab", "a\tb\"", 1, u"a"},
         StringCase{"a_nul", std::string("a\0b\"", 4), 1, u"a"},
         StringCase{"a_blank_but_no_unit_separator", " a\x1F\"", 2, u" a"},
+        // Runs of plain bytes, read eight at a time, ending at every kind of stop.
+        StringCase{"eight_letters", "ABCDEFGH\"", 8, u"ABCDEFGH"},
+        StringCase{"seventeen_letters", "ABCDEFGHIJKLMNOPQ\"", 17, u"ABCDEFGHIJKLMNOPQ"},
+        StringCase{"letters_then_an_escape", "ABCDEFGHIJ\\n\"", 12, u"ABCDEFGHIJ\n"},
+        StringCase{"letters_then_a_character", "Tom\xE5\xBC\xA0\"", 6, u"Tom张"},
+        StringCase{"letters_then_a_control", "ABCDEFGHIJ\x01\"", 10, u"ABCDEFGHIJ"},
+        StringCase{"letters_not_closed", "ABCDEFGHIJ", 10, u"ABCDEFGHIJ"},
+        StringCase{"an_escaped_backslash_among_letters", "ABCDEFG\\\\HIJ\"", 12, u"ABCDEFG\\HIJ"},
         StringCase{"a_delete_is_no_control",
                    "a\x7F"
                    "b\"",

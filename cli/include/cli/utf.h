@@ -34,8 +34,14 @@ struct JsonStringEnd {
     char16_t* units;
 };
 
+// Code units DecodeJsonString may write past those it decodes.
+inline constexpr std::size_t kJsonStringOverrun = 8;
+
 // Decodes the JSON string whose text starts at from, just past its opening
-// quote, into out, which has room for a code unit a byte up to end.
+// quote, into out, which has room for a code unit a byte up to end and
+// kJsonStringOverrun more. Runs of plain bytes are taken eight at a time, so
+// the eight bytes from any point up to end must be readable, as a simdjson
+// line's padding makes them.
 JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out);
 
 }  // namespace yuanfen::cli
