@@ -15,6 +15,12 @@ using simdjson::error_code;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// Whether text opens with a byte order mark. Its first byte is looked at
+// first: a line seldom starts so, and the whole comparison is a call.
+bool StartsWithBom(std::string_view text) {
+    return !text.empty() && text.front() == kBom.front() && text.starts_with(kBom);
+}
+
 // Bytes below 0x20 that JSON allows nowhere: outside strings only blanks may
 // stand, and inside them every control character is escaped.
 constexpr std::string_view kControls(
@@ -59,11 +65,11 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
     std::size_t skipped = 0;
     // A byte order mark may open the input, and is passed over there; on any
     // other line it is a stray character, whatever the parser would make of it.
-    if (number == 1 && text.starts_with(kBom)) {
+    if (number == 1 && StartsWithBom(text)) {
         text.remove_prefix(kBom.size());
         skipped = kBom.size();
     }
-    if (text.starts_with(kBom)) {
+    if (StartsWithBom(text)) {
         reason_ = "not valid JSON (a byte order mark at byte " + std::to_string(skipped + 1) + ")";
         return reason_;
     }
@@ -139,10 +145,11 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
         const char* key = field.key().raw();
         Room* room = &other_;
         // The usual spelling needs no decoding; the line's padding lets the
-        // comparison read past a short key.
+        // comparison read past a short key. Four bytes and one are compared
+        // where they lie, where five would be a call to memcmp.
         if (std::memcmp(key, "boy\"", 4) == 0) {
             room = &boy_;
-        } else if (std::memcmp(key, "girl\"", 5) == 0) {
+        } else if (std::memcmp(key, "girl", 4) == 0 && key[4] == '"') {
             room = &girl_;
         } else {
             if (const auto error = Decode(key, other_)) return error;
