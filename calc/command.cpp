@@ -64,12 +64,18 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
                   const Yield& yield, Observer* observer) {
     // The names joined, boy first, without their strip characters; stripping
     // the join and stripping each name give the same text. Names too long to
-    // hold are refused like a fold that cannot take them.
+    // hold are refused like a fold that cannot take them. With no observer to
+    // be shown the names as typed, the join is uppercased in the same pass,
+    // as the letter string wants it.
     const Room<char16_t, 256> joined(boy.size() + girl.size());
     if (!joined.held()) return Refused(Refusal::TooLong, observer);
+    const bool uppercased = observer == nullptr;
+    const auto strip = [uppercased](std::u16string_view name, char16_t* out) {
+        return uppercased ? StripSymbols(name, out, ToUpper) : StripSymbols(name, out);
+    };
     char16_t* const start = joined.values().data();
-    char16_t* const boyEnd = StripSymbols(boy, start);
-    char16_t* const end = StripSymbols(girl, boyEnd);
+    char16_t* const boyEnd = strip(boy, start);
+    char16_t* const end = strip(girl, boyEnd);
     const std::u16string_view strippedBoy(start, static_cast<std::size_t>(boyEnd - start));
     const std::u16string_view strippedGirl(boyEnd, static_cast<std::size_t>(end - boyEnd));
     if (observer) observer->Screened(strippedBoy, strippedGirl);
@@ -90,7 +96,7 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
     const Script script = nonLatin ? Script::Chinese : Script::Latin;
     if (observer) observer->ScriptRead(script);
 
-    // The joined text, to be uppercased: its letters, or the text its pinyin is made of.
+    // The joined text, uppercased if it is not yet: its letters, or the text its pinyin is made of.
     const std::u16string_view joinedText(start, static_cast<std::size_t>(end - start));
 
     // Room for every letter up to the most the fold takes, and the pad.
@@ -125,12 +131,14 @@ Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYi
         next += spelling.size;
     };
     if (script == Script::Latin) {
+        // Uppercasing a second time changes nothing: a Latin name holds
+        // nothing but characters whose uppercase is one of A to Z.
         for (const char16_t c : joinedText) {
             const char16_t letter = ToUpper(c);
             take(letter, CharValue(letter));
         }
     } else {
-        std::transform(start, end, start, ToUpper);
+        if (!uppercased) std::transform(start, end, start, ToUpper);
         GetPinYin(joinedText, table, takeSpelling);
     }
     if (!fits) return Refused(Refusal::TooLong, observer);

@@ -185,6 +185,14 @@ TEST(StripSymbols, RemovesEveryOccurrenceAndKeepsTheRestInOrder) {
     }
 }
 
+TEST(StripSymbols, ChangesWhatItKeepsAndOnlyThat) {
+    char16_t room[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+    const auto mark = [](char16_t c) { return static_cast<char16_t>(c + 1); };
+    char16_t* const end = StripSymbols(u"《a 1b》", room, mark);
+    EXPECT_EQ(end, room + 2);
+    EXPECT_EQ(std::u16string_view(room, 3), u"bcx");
+}
+
 TEST(StripSymbols, WritesWhereItIsToldAndReturnsTheEnd) {
     char16_t room[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
     char16_t* const end = StripSymbols(u"《张 三》", room);

@@ -51,4 +51,14 @@ Out StripSymbols(std::u16string_view text, Out out) {
     return std::remove_copy_if(text.begin(), text.end(), out, IsStripSymbol);
 }
 
+// The same, each character kept passed through change on its way out: the
+// stripping and then the change, in one pass.
+template <class Out, class Change>
+Out StripSymbols(std::u16string_view text, Out out, Change change) {
+    for (const char16_t c : text) {
+        if (!IsStripSymbol(c)) *out++ = change(c);
+    }
+    return out;
+}
+
 }  // namespace yuanfen
