@@ -216,6 +216,8 @@ JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out)
     }
     while (at < stop) {
         const Byte c = *at;
+        // The closing quote ends nearly every string: it is looked for first.
+        if (c == '"') break;
         if (IsPlain(c)) {
             *out++ = c;
             ++at;
@@ -246,7 +248,7 @@ JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out)
                 *out++ = static_cast<char16_t>(0xDC00 + ((next.code - 0x10000) & 0x3FF));
             }
         } else {
-            break;  // the closing quote, or a control character
+            break;  // a control character
         }
     }
     return {reinterpret_cast<const char*>(at), out};
