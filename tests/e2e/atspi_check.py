@@ -124,6 +124,7 @@ def main():
           [r.getTarget(0).name for r in boy.getRelationSet()
            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY], ["男生姓名:"])
 
+    windows = application.childCount
     boy.queryEditableText().setTextContents("张三")
     girl.queryEditableText().setTextContents("李四")
     check("boy's text", text_of(boy), "张三")
@@ -138,7 +139,9 @@ def main():
                   lambda: [b.name for b in descendants(box, pyatspi.ROLE_PUSH_BUTTON)], ["OK"])
     ok = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
     do(ok[0], "Press")
-    wait_for(lambda: not by_role(application, pyatspi.ROLE_ALERT), "the box closing")
+    # Counted, not listed: a listing could ask the closing box its role just
+    # as it goes, and the program would say on stderr that it has no such object.
+    wait_for(lambda: application.childCount == windows, "the box closing")
     check("the boxes keep the names", (text_of(boy), text_of(girl)), ("张三", "李四"))
 
     do(link, "Press")
