@@ -38,6 +38,10 @@ main=$(find_window '缘分测试 - 愿天下有情人终成眷属    v1.1') || {
 "$close_window" "$main"
 wait_exit $pid
 check "program exited 0 after its window closed, not $status" test "$status" = 0
-check "nothing on stderr: $(cat "$work/stderr")" test ! -s "$work/stderr"
+# Qt notes each question about an object that has gone: the result box's
+# parts, asked about by the screen reader's side as the box closes. That race
+# is between the bus's two ends, and nothing the program does or can stop.
+grep -v '^qt\.accessibility\.atspi: Could not find accessible on path: ' "$work/stderr" >"$work/own"
+check "nothing else on stderr: $(cat "$work/own")" test ! -s "$work/own"
 
 report "at-spi e2e"
