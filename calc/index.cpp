@@ -35,15 +35,17 @@ Outcome Refuse(Refusal reason, Observer* observer) {
 // finished one is a single store.
 template <std::size_t... I>
 constexpr std::array<Outcome, sizeof...(I)> MakeResults(std::index_sequence<I...>) {
-    return {Result{static_cast<std::int16_t>(static_cast<int>(I) - 99)}...};
+    return {Result{static_cast<std::int16_t>(Result::kLowest + static_cast<int>(I))}...};
 }
-constexpr auto kResults = MakeResults(std::make_index_sequence<199>{});
+constexpr auto kResults =
+    MakeResults(std::make_index_sequence<Result::kHighest - Result::kLowest + 1>{});
 
-// The outcome of index, from -99 to 99.
+// The outcome of index, from Result::kLowest to Result::kHighest.
 Outcome ResultOf(int index) {
     static_assert(std::is_trivially_copyable_v<Outcome>);
     Outcome outcome;
-    std::memcpy(&outcome, &kResults[static_cast<std::size_t>(index + 99)], sizeof outcome);
+    std::memcpy(&outcome, &kResults[static_cast<std::size_t>(index - Result::kLowest)],
+                sizeof outcome);
     return outcome;
 }
 

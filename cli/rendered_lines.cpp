@@ -15,8 +15,8 @@ std::string_view RenderedLines::Line(const Outcome& outcome) {
     std::size_t slot = kNothing;
     if (std::holds_alternative<MergeError>(outcome)) slot = kMergeError;
     if (const auto* result = std::get_if<Result>(&outcome)) {
-        assert(result->index >= kLowest && result->index - kLowest < static_cast<int>(kNothing));
-        slot = static_cast<std::size_t>(result->index - kLowest);
+        assert(result->index >= Result::kLowest && result->index <= Result::kHighest);
+        slot = static_cast<std::size_t>(result->index - Result::kLowest);
     }
     char* const start = slots_.data() + slot * slotBytes_;
     std::uint16_t& size = sizes_[slot];

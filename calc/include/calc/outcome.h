@@ -21,6 +21,11 @@ struct MergeError {
 
 // The fate index.
 struct Result {
+    // The fold leaves two digits, the first of them possibly negative, so an
+    // index lies from -99 to 99.
+    static constexpr int kLowest = -99;
+    static constexpr int kHighest = 99;
+
     std::int16_t index;
 
     friend bool operator==(const Result&, const Result&) = default;

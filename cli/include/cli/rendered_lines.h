@@ -30,12 +30,10 @@ class RenderedLines {
     std::string_view Line(const Outcome& outcome);
 
   private:
-    // The fold leaves two digits, the first of them possibly negative, so an
-    // index lies from -99 to 99; the two other outcomes come after them.
-    static constexpr int kLowest = -99;
-    static constexpr std::size_t kNothing = 199;
-    static constexpr std::size_t kMergeError = 200;
-    static constexpr std::size_t kSlots = 201;
+    // A slot for each index, then one for each of the two other outcomes.
+    static constexpr std::size_t kNothing = Result::kHighest - Result::kLowest + 1;
+    static constexpr std::size_t kMergeError = kNothing + 1;
+    static constexpr std::size_t kSlots = kMergeError + 1;
     std::size_t slotBytes_;
     std::vector<char> slots_;
     // Each slot's line size; 0 until it is rendered.
