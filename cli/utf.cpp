@@ -74,16 +74,15 @@ constexpr bool IsPlain(Byte c) { return c >= 0x20 && c < 0x80 && c != '"' && c !
 std::size_t PlainRun(const Byte* at, std::size_t left) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    // The high bit of each byte that is 0, or below n; exact up to the first
-    // such byte, which is the only one looked at.
-    const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
+    // The high bit of each byte below n (0 for the bytes equal to c, after
+    // x ^ c); exact up to the first such byte, which is the only one looked at.
     const auto below = [](std::uint64_t x, std::uint64_t n) {
         return (x - n * kOnes) & ~x & kHighBits;
     };
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     const std::uint64_t stops = (word & kHighBits) | below(word, 0x20) |
-                                zero(word ^ ('"' * kOnes)) | zero(word ^ ('\\' * kOnes));
+                                below(word ^ ('"' * kOnes), 1) | below(word ^ ('\\' * kOnes), 1);
     // On a big-endian machine a run may end early, before a byte wrongly
     // flagged, and the decoding goes on from there byte by byte.
     const int firstStop = std::endian::native == std::endian::little ? std::countr_zero(stops)
