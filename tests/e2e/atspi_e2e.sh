@@ -6,18 +6,18 @@
 # Usage: atspi_e2e.sh YUANFEN CLOSE_WINDOW EXPECTED_PAGE
 set -uo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-    # Skipped, not failed, where the desktop packages are not installed.
-    . "$(dirname "$0")/lib.sh"
+here=$(dirname "$0")
+. "$here/lib.sh"
+# Skipped, not failed, where the desktop packages are not installed.
+if [[ ${1:-} == --inside ]]; then
+    shift
+else
     skip_without dbus-run-session
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 dbus-run-session -- bash "$0" --inside "$@"
+    own_display 1024x768x24 "$@"
 fi
-shift
 yuanfen=$1
 close_window=$2
 export YUANFEN_EXPECTED_PAGE=$3
-here=$(dirname "$0")
-. "$here/lib.sh"
 
 work=$(private_runtime_dir)
 mkdir "$work/bin"

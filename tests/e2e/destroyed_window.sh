@@ -8,14 +8,10 @@
 # Usage: destroyed_window.sh YUANFEN CLOSE_WINDOW
 set -uo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-    . "$(dirname "$0")/lib.sh"
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 "${private_bus[@]}" bash "$0" --inside "$@"
-fi
-shift
+. "$(dirname "$0")/lib.sh"
+if [[ ${1:-} == --inside ]]; then shift; else own_display 1024x768x24 "$@"; fi
 yuanfen=$1
 close_window=$2
-. "$(dirname "$0")/lib.sh"
 
 main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
 box_title='缘分测试 - 测试结果'
@@ -31,21 +27,12 @@ start() {
     main=$(find_window "$main_title") || { echo "FAILED: $1: no main window: $(cat "$work/stderr")" >&2; exit 1; }
 }
 
-# Succeeds once the clipboard offers the names.
-clipboard_ready() {
-    for _ in $(seq 200); do
-        [[ $(xclip -o -selection clipboard 2>/dev/null | head -c 3) == 啊 ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 for when in idle "after Enter"; do
     start "$when"
     if [[ $when == "after Enter" ]]; then
         xclip -quiet -selection clipboard -i "$work/names" >/dev/null 2>&1 &
         clip=$!
-        clipboard_ready || { echo "FAILED: xclip did not take the clipboard" >&2; exit 1; }
+        clipboard_is "$(cat "$work/names")" || { echo "FAILED: xclip did not take the clipboard" >&2; exit 1; }
         # One command, so the destroy follows the keys without a pause.
         xdo windowfocus --sync "$main" key ctrl+v Tab ctrl+v Return windowclose "$main" 2>/dev/null
     else

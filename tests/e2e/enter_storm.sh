@@ -5,14 +5,10 @@
 # Usage: enter_storm.sh YUANFEN CLOSE_WINDOW
 set -uo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-    . "$(dirname "$0")/lib.sh"
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 "${private_bus[@]}" bash "$0" --inside "$@"
-fi
-shift
+. "$(dirname "$0")/lib.sh"
+if [[ ${1:-} == --inside ]]; then shift; else own_display 1024x768x24 "$@"; fi
 yuanfen=$1
 close_window=$2
-. "$(dirname "$0")/lib.sh"
 
 work=$(private_runtime_dir)
 XDG_RUNTIME_DIR=$work "$yuanfen" 2>"$work/stderr" &

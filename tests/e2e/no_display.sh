@@ -126,16 +126,8 @@ pid=
 
 # A private X server that wants its cookie.
 xauth -q -f "$work/cookies" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
-Xvfb -displayfd 3 -auth "$work/cookies" -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    kill -0 $xvfb 2>/dev/null || break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-display=:$(head -n 1 "$work/display")
+start_xvfb "$work/xvfb.log" -auth "$work/cookies" -screen 0 1024x768x24 ||
+    { echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 # The cookie file names the display the server took.
 cookie=$(xauth -f "$work/cookies" list | awk '{ print $3; exit }')
 rm -f "$work/cookies"

@@ -14,16 +14,16 @@
 # Usage: weston_e2e.sh YUANFEN
 set -uo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-    # Skipped, not failed, where the desktop packages are not installed.
-    . "$(dirname "$0")/lib.sh"
-    skip_without weston dbus-run-session import
-    exec bash "$(dirname "$0")/xvfb.sh" 1280x480x24 dbus-run-session -- bash "$0" --inside "$@"
-fi
-shift
-yuanfen=$1
 here=$(dirname "$0")
 . "$here/lib.sh"
+# Skipped, not failed, where the desktop packages are not installed.
+if [[ ${1:-} == --inside ]]; then
+    shift
+else
+    skip_without weston dbus-run-session import
+    own_display 1280x480x24 "$@"
+fi
+yuanfen=$1
 
 work=$(private_runtime_dir)
 export XDG_RUNTIME_DIR=$work
@@ -50,16 +50,6 @@ weston --config="$work/weston.ini" --backend=x11-backend.so --output-count=2 \
     --width=640 --height=480 --socket=yuanfen-test --log="$log" --logger-scopes=log,proto &
 weston=$!
 
-# Polls COMMAND... until it succeeds, for at most a minute: the bound only
-# ends a test that would otherwise hang, it is never what a step waits for.
-until_true() {
-    local _
-    for _ in $(seq 600); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Checks, and ends the test here when a later step would act on what failed.
 require() {
     check "$@" && return

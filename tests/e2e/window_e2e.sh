@@ -9,15 +9,11 @@
 # Usage: window_e2e.sh YUANFEN CLOSE_WINDOW DESKTOP_ENTRY
 set -uo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-    . "$(dirname "$0")/lib.sh"
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 "${private_bus[@]}" bash "$0" --inside "$@"
-fi
-shift
+. "$(dirname "$0")/lib.sh"
+if [[ ${1:-} == --inside ]]; then shift; else own_display 1024x768x24 "$@"; fi
 yuanfen=$1
 close_window=$2
 desktop_entry=$3
-. "$(dirname "$0")/lib.sh"
 
 main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
 box_title='缘分测试 - 测试结果'

@@ -8,6 +8,7 @@
 # the command's status is returned.
 # Usage: xvfb.sh WIDTHxHEIGHTxDEPTH COMMAND...
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 
 screen=$1
 shift
@@ -15,25 +16,14 @@ scratch=$(mktemp -d)
 xvfb=
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
 
-# Starts Xvfb and waits until it has written its display number and a client
-# can open the display; sets $display.
-start_xvfb() {
-    : >"$scratch/display"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$scratch/display" \
-        2>"$scratch/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 600); do
-        [[ -s $scratch/display ]] && break
-        kill -0 $xvfb 2>/dev/null || return 1
-        sleep 0.05
-    done
-    [[ -s $scratch/display ]] || return 1
-    display=:$(head -n 1 "$scratch/display")
-    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1
+# Starts Xvfb and waits until a client can open its display.
+start_answering() {
+    start_xvfb "$scratch/xvfb.log" -screen 0 "$screen" &&
+        DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
 for attempt in 1 2 3; do
-    start_xvfb && break
+    start_answering && break
     echo "xvfb.sh: Xvfb (attempt $attempt) did not answer on ${display:-no display}:" >&2
     cat "$scratch/xvfb.log" >&2
     kill $xvfb 2>/dev/null
