@@ -101,9 +101,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # runtime packages actually linked against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface is Chinese; without a CJK font its labels show as boxes.
-# Qt's Wayland plugin comes apart from Qt itself; without it the window needs
-# X11 (or Xwayland) to open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-wayland")
+# UMing is the Song face the window's font chain asks for first on Linux, and
+# WenQuanYi the Hei face after it. Qt's Wayland plugin comes apart from Qt
+# itself; without it the window needs X11 (or Xwayland) to open. The shell
+# reads the completions only through bash-completion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-arphic-uming, fonts-wqy-microhei, qt6-wayland, bash-completion")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackChecks.cmake)
 
 include(CPack)

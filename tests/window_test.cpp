@@ -190,6 +190,14 @@ class WindowTest : public QObject {
                 QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese),
                 qPrintable(family));
         }
+        // One face for all the Chinese a user reads, whichever CJK fonts are installed.
+        const QString labelFamily = QFontInfo(Child(*window, "lblBoyName")->font()).family();
+        for (const char* name : {"cmdCalc", "txtBoyName", "txtGirlName"}) {
+            const QFont font = Child(*window, name)->font();
+            QCOMPARE(QFontInfo(font).family(), labelFamily);
+            QVERIFY(!font.bold());
+            QCOMPARE(font.pointSize(), 9);
+        }
         QVERIFY(!Child(*window, "lblPresent")->font().bold());
         QCOMPARE(Child<QLabel>(*window, "lblPresent")->alignment(), Qt::AlignCenter);
         QCOMPARE(window->cmdCalc()->text(), QStringLiteral("=> 测试缘分 <="));

@@ -2,8 +2,9 @@
 // name from box/texts.h, so the page spells none of the program's texts
 // itself. Texts go in as numeric character references, which keeps this
 // tool free of a UTF-8 encoder. {{core}} becomes the core's worker script,
-// which the page keeps in an inert script element, and {{makerPage}} the
-// credit line's address.
+// which the page keeps in an inert script element, {{makerPage}} the
+// credit line's address, and {{layout}} the window's layout as CSS (the
+// stylesheet is written by this tool too).
 //
 // Built to WebAssembly like the rest of the web build and run under node.
 // Usage: make_page TEMPLATE CORE_SCRIPT MAKER_PAGE OUTPUT
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "box/texts.h"
+#include "layout_css.h"
 
 namespace {
 
@@ -127,6 +129,8 @@ int main(int argc, char** argv) {
             out += *core;
         } else if (name == "makerPage") {
             out += HtmlOfUtf8(makerPage);
+        } else if (name == "layout") {
+            out += yuanfen::LayoutCss();
         } else {
             const auto* text = std::find_if(std::begin(kTexts), std::end(kTexts),
                                             [&](const auto& entry) { return entry.first == name; });

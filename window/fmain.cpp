@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
+#include "box/layout.h"
 #include "box/texts.h"
 #include "calc/command.h"
 #include "window/accessibility.h"
@@ -29,8 +31,10 @@ namespace yuanfen {
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
-const QColor kWhite(255, 255, 255);
+QColor Colour(layout::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+const QColor kGrey = Colour(layout::kGrey);
+const QColor kWhite = Colour(layout::kWhite);
 
 QString Text(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -44,14 +48,14 @@ void Paint(QWidget* widget, const QColor& background, const QColor& text) {
     widget->setAutoFillBackground(true);
 }
 
-// 宋体 where it is installed, else the first CJK font that is.
-QFont LabelFont() {
+// The first face of the chain that is installed; Qt's own fallback after it.
+QFont Font(const layout::Font& spec) {
+    QStringList families;
+    for (const std::u16string_view family : layout::kFontChain) families << Text(family);
     QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Noto Sans SC")});
-    font.setPointSize(9);
-    font.setBold(true);
+    font.setFamilies(families);
+    font.setPointSize(spec.points);
+    font.setBold(spec.bold);
     return font;
 }
 
@@ -82,13 +86,13 @@ FMain::~FMain() = default;
 void FMain::BuildControls() {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(Text(texts::kWindowCaption));
-    setFixedSize(TwipsToPixels(5775), TwipsToPixels(2055));
+    setFixedSize(ClientSize());
     Paint(this, kGrey, kWhite);
 
     // Bottom of the drawing order first: later siblings are drawn on top.
     shpLeft_ = new QWidget(this);
     shpLeft_->setObjectName(QStringLiteral("shpLeft"));
-    shpLeft_->setGeometry(TwipsRect(0, 0, 1575, 2175));
+    shpLeft_->setGeometry(TwipsRect(layout::kShpLeft));
     Paint(shpLeft_, kWhite, kWhite);
     MarkDecorative(shpLeft_);
 
@@ -96,17 +100,17 @@ void FMain::BuildControls() {
         auto* l = new QLabel(Text(caption), this);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(geometry);
-        l->setFont(LabelFont());
+        l->setFont(Font(layout::kLabelFont));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Paint(l, kGrey, kWhite);
         return l;
     };
-    lblBoyName_ = label("lblBoyName", TwipsRect(1755, 285, 975, 255), texts::kBoyLabel);
-    lblGirlName_ = label("lblGirlName", TwipsRect(1755, 780, 975, 255), texts::kGirlLabel);
+    lblBoyName_ = label("lblBoyName", TwipsRect(layout::kLblBoyName), texts::kBoyLabel);
+    lblGirlName_ = label("lblGirlName", TwipsRect(layout::kLblGirlName), texts::kGirlLabel);
 
     imgLeft_ = new QLabel(this);
     imgLeft_->setObjectName(QStringLiteral("imgLeft"));
-    imgLeft_->setGeometry(TwipsRect(240, 240, 615, 615));
+    imgLeft_->setGeometry(TwipsRect(layout::kImgLeft));
     imgLeft_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgLeft_->setScaledContents(false);
     // Takes no clicks; a disabled QLabel would also grey the picture out.
@@ -115,7 +119,7 @@ void FMain::BuildControls() {
 
     lblBack_ = new QLabel(this);
     lblBack_->setObjectName(QStringLiteral("lblBack"));
-    lblBack_->setGeometry(TwipsRect(0, 1515, 1575, 345));
+    lblBack_->setGeometry(TwipsRect(layout::kLblBack));
     lblBack_->setAlignment(Qt::AlignCenter);
     const QCursor hand = HandCursor();
     lblBack_->setCursor(hand);
@@ -124,7 +128,7 @@ void FMain::BuildControls() {
 
     lblPresent_ = new LinkLabel(this);
     lblPresent_->setObjectName(QStringLiteral("lblPresent"));
-    lblPresent_->setGeometry(TwipsRect(0, 1605, 1575, 225));
+    lblPresent_->setGeometry(TwipsRect(layout::kLblPresent));
     lblPresent_->setAlignment(Qt::AlignCenter);
     lblPresent_->setCursor(hand);
     lblPresent_->setToolTip(MakerPage().toString());
@@ -135,18 +139,20 @@ void FMain::BuildControls() {
         auto* box = new QLineEdit(this);
         box->setObjectName(QLatin1String(name));
         box->setGeometry(geometry);
+        box->setFont(Font(layout::kControlFont));
         // Screen readers name the box after its label, without the colon.
         box->setAccessibleName(Text(label).remove(QLatin1Char(':')));
         return box;
     };
-    txtBoyName_ = nameBox("txtBoyName", TwipsRect(2685, 240, 2895, 270), texts::kBoyLabel);
-    txtGirlName_ = nameBox("txtGirlName", TwipsRect(2685, 735, 2895, 270), texts::kGirlLabel);
+    txtBoyName_ = nameBox("txtBoyName", TwipsRect(layout::kTxtBoyName), texts::kBoyLabel);
+    txtGirlName_ = nameBox("txtGirlName", TwipsRect(layout::kTxtGirlName), texts::kGirlLabel);
     lblBoyName_->setBuddy(txtBoyName_);
     lblGirlName_->setBuddy(txtGirlName_);
 
     cmdCalc_ = new QPushButton(Text(texts::kCalcCaption), this);
     cmdCalc_->setObjectName(QStringLiteral("cmdCalc"));
-    cmdCalc_->setGeometry(TwipsRect(2685, 1485, 2895, 375));
+    cmdCalc_->setGeometry(TwipsRect(layout::kCmdCalc));
+    cmdCalc_->setFont(Font(layout::kControlFont));
     // Spoken without the arrows drawn round the caption.
     cmdCalc_->setAccessibleName(Text(texts::kCalcCaption)
                                     .remove(QLatin1String("=>"))

@@ -347,7 +347,8 @@ check "Depends names libqt6widgets6" field_names Depends libqt6widgets6
 # The tables made from ICU are built in, and the command line's UTF-8 is its own.
 check "Depends names no ICU library" field_lacks Depends libicu
 check "Depends names libstdc++6" field_names Depends 'libstdc\+\+6'
-check "Recommends names fonts-wqy-microhei and qt6-wayland" field_names Recommends fonts-wqy-microhei qt6-wayland
+check "Recommends names the fonts, qt6-wayland and bash-completion" field_names Recommends \
+    fonts-arphic-uming fonts-wqy-microhei qt6-wayland bash-completion
 check "package holds ./usr/bin/yuanfen" has_path ./usr/bin/yuanfen
 check "package holds ./usr/bin/yuanfen-cli" has_path ./usr/bin/yuanfen-cli
 check "package holds the desktop file" has_path "./usr/$desktop_rel"

@@ -1,21 +1,24 @@
-// The window is laid out in twips (1440 to the inch), the unit its layout is
-// written in; Qt wants logical pixels. At 96 dots per inch 15 twips make one
-// pixel, and Qt's own high-DPI scaling takes it from there on larger screens.
+// The layout is written in twips; Qt wants logical pixels. At 96 dots per
+// inch 15 twips make one pixel, and Qt's own high-DPI scaling takes it from
+// there on larger screens.
 #pragma once
 
 #include <QRect>
+#include <QSize>
+
+#include "box/layout.h"
 
 namespace yuanfen {
 
-inline constexpr int kTwipsPerPixel = 15;
+// A rectangle of the layout as logical pixels.
+constexpr QRect TwipsRect(const layout::Rect& twips) {
+    return QRect(layout::Pixels(twips.left), layout::Pixels(twips.top), layout::Pixels(twips.width),
+                 layout::Pixels(twips.height));
+}
 
-// A length in twips as logical pixels.
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-
-// A rectangle given in twips (left, top, width, height) as logical pixels.
-constexpr QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
+// The window's client area as logical pixels.
+constexpr QSize ClientSize() {
+    return QSize(layout::Pixels(layout::kClientWidth), layout::Pixels(layout::kClientHeight));
 }
 
 }  // namespace yuanfen
