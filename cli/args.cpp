@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "box/escape.h"
 #include "cli/utf.h"
 
 namespace yuanfen::cli {
@@ -55,7 +56,7 @@ std::variant<Request, UsageError> ParseArgs(std::span<const std::string_view> ar
                 if (explain) return UsageError{"--explain goes once"};
                 explain = true;
             } else {
-                return UsageError{"unknown option " + std::string(arg) + " (see --help)"};
+                return UsageError{"unknown option " + Escaped(arg) + " (see --help)"};
             }
             continue;
         }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "box/box.h"
+#include "box/escape.h"
 #include "calc/command.h"
 #include "cli/utf.h"
 
@@ -76,61 +77,7 @@ std::string_view RefusalName(Refusal reason) {
     return "unknown";
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Characters that would move the cursor, start a line, drive the terminal or
-// turn the text around, and lone surrogates, which UTF-8 cannot carry.
-bool NeedsEscape(char16_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'\\' || c == 0x2028 || c == 0x2029 ||
-           c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-}
-
-void AppendEscape(char16_t c, std::u16string& out) {
-    switch (c) {
-        case u'\\':
-            out += u"\\\\";
-            return;
-        case u'\t':
-            out += u"\\t";
-            return;
-        case u'\n':
-            out += u"\\n";
-            return;
-        case u'\r':
-            out += u"\\r";
-            return;
-        default:
-            break;
-    }
-    constexpr char16_t kHex[] = u"0123456789abcdef";
-    const int digits = c < 0x100 ? 2 : 4;
-    out += c < 0x100 ? u"\\x" : u"\\u";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out.push_back(kHex[(c >> shift) & 0xF]);
-}
-
-// text as UTF-8 for a terminal, with what NeedsEscape names written as \n,
-// \x1b, \u202e and the like, as ls and git quote file names.
-std::string Visible(std::u16string_view text) {
-    std::u16string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            shown.push_back(c);
-            shown.push_back(text[++i]);
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || NeedsEscape(c)) {
-            AppendEscape(c, shown);
-        } else {
-            shown.push_back(c);
-        }
-    }
-    return ToUtf8(shown);
-}
-
-std::string Quoted(std::u16string_view name) { return "\"" + Visible(name) + "\""; }
+std::string Quoted(std::u16string_view name) { return "\"" + Escaped(name) + "\""; }
 
 std::string Why(const Explanation& e, Refusal reason) {
     const std::size_t letters = e.letters.size();
@@ -192,11 +139,11 @@ std::string ExplainText(const Explanation& e) {
         if (!value.empty()) text.append(" ").append(value);
         text.append("\n");
     };
-    line("boy", Visible(e.boy));
-    line("girl", Visible(e.girl));
-    line("stripped", Visible(e.strippedBoy) + " / " + Visible(e.strippedGirl));
+    line("boy", Escaped(e.boy));
+    line("girl", Escaped(e.girl));
+    line("stripped", Escaped(e.strippedBoy) + " / " + Escaped(e.strippedGirl));
     if (e.script) line("script", ScriptName(*e.script));
-    if (e.script) line("letters", Visible(e.letters));
+    if (e.script) line("letters", Escaped(e.letters));
     if (e.digits) line("digits", Numbers(*e.digits));
     for (std::size_t i = 0; i < e.passes.size(); ++i) {
         line("pass " + std::to_string(i + 1), Numbers(e.passes[i]));

@@ -246,6 +246,12 @@ TEST(CliRun, UsageErrorsSayWhatIsWrongOnOneLine) {
         {{}, "yuanfen-cli: expected two names, BOY and GIRL (see --help)\n"},
         {{"A", "B", "C"}, "yuanfen-cli: expected two names, BOY and GIRL (see --help)\n"},
         {{"--jason", "A", "B"}, "yuanfen-cli: unknown option --jason (see --help)\n"},
+        // An option is repeated escaped: it cannot set the terminal's title,
+        // clear the screen or turn the line around.
+        {{"--\x1b]0;PWNED\x07\x1b[2J", "A", "B"},
+         "yuanfen-cli: unknown option --\\x1b]0;PWNED\\x07\\x1b[2J (see --help)\n"},
+        {{"--\xe2\x80\xae\xc2\x9b\xff", "A", "B"},
+         "yuanfen-cli: unknown option --\\u202e\\u009b\\xff (see --help)\n"},
         {{"--jsonl", "A"},
          "yuanfen-cli: --jsonl reads the names from standard input, not from arguments\n"},
         {{"--json", "--jsonl"}, "yuanfen-cli: --json and --jsonl go alone, once\n"},

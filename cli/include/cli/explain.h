@@ -35,7 +35,7 @@ struct Explanation {
 Explanation Explain(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table);
 
 // One "step: value" line a step, then the outcome and the box the window
-// shows for it. Control characters from the names are written escaped, so no
+// shows for it. What the names hold is written escaped (box/escape.h), so no
 // name can start a line of its own or reach the terminal as a command.
 std::string ExplainText(const Explanation& explanation);
 
