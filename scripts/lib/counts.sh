@@ -9,17 +9,12 @@ count_parts=()
 failed_steps=0
 
 # count_junit FILE PART: adds the test cases of a ctest JUnit report, as PART
-# of the count. A test that skipped itself counts as skipped; one that failed
-# or could not be run (its executable missing) as failed.
+# of the count (junit.py says what counts as what); a report that cannot be
+# read counts as a failed step.
 count_junit() {
-    local passed failed skipped
-    read -r passed failed skipped < <(awk '
-        /<testcase/ { status = ""; if (match($0, /status="[a-z]*"/)) status = substr($0, RSTART + 8, RLENGTH - 9); pending = (status == "notrun") }
-        /<testcase/ && status == "run" { p++ }
-        /<testcase/ && status == "fail" { f++ }
-        pending && /<skipped message="SKIP_(RETURN_CODE|REGULAR_EXPRESSION)/ { s++; pending = 0 }
-        pending && /<\/testcase>/ { f++; pending = 0 }
-        END { print p + 0, f + 0, s + 0 }' "$1")
+    local counted passed failed skipped
+    counted=$(python3 "$(dirname "${BASH_SOURCE[0]}")/junit.py" count "$1") || { count_failed_step; return 1; }
+    read -r passed failed skipped <<<"$counted"
     passed_total=$((passed_total + passed))
     failed_total=$((failed_total + failed))
     skipped_total=$((skipped_total + skipped))

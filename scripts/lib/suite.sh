@@ -6,24 +6,38 @@ failed_stages=()
 source "$(dirname "${BASH_SOURCE[0]}")/failed_output.sh"
 
 # suite NAME DIR: runs the ctest suite in DIR and adds its cases to the count.
+# ctest's exit status says whether the suite passed; its JUnit report says
+# what each test did.
 suite() {
     local name=$1 dir=$2 status=0 start=$SECONDS
+    local passed=$passed_total failed=$failed_total skipped=$skipped_total
     local junit=$PWD/$dir/logs/junit.xml log=$PWD/$dir/logs/ctest.log
     mkdir -p "$dir/logs"
     rm -f "$junit"
     printf '==> Running the %s suite (%s)\n' "$name" "$dir"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$junit" >"$log" 2>&1 || status=$?
-    if [[ -f $junit ]]; then count_junit "$junit" "$name"; fi
-    # Anchored: a test's own output may quote another ctest run.
-    grep -E '^([0-9]+% tests passed|No tests were found)' "$log" | sed 's/^/    /'
-    if [[ $status -eq 0 && -f $junit ]] && ! grep -q '^No tests were found' "$log"; then
+    local found=0 read=false
+    if [[ -f $junit ]] && count_junit "$junit" "$name"; then
+        read=true
+        passed=$((passed_total - passed)) failed=$((failed_total - failed)) skipped=$((skipped_total - skipped))
+        found=$((passed + failed + skipped))
+        printf '    %s passed, %s failed, %s skipped\n' "$passed" "$failed" "$skipped"
+    fi
+    if [[ $status -eq 0 && $found -gt 0 ]]; then
         printf '    done in %s\n' "$(elapsed "$start")"
         return 0
     fi
-    # A run that found no tests or wrote no report failed, whatever it counted.
-    if [[ ! -f $junit ]] || grep -q '^No tests were found' "$log"; then count_failed_step; fi
-    sed -n '/The following tests FAILED/,$p' "$log" | sed 's/^/    /' >&2
-    failed_output "$log" | sed 's/^/    | /' >&2
+    # A run that found no tests or wrote no report failed, whatever it counted;
+    # a report that cannot be read is counted so by count_junit.
+    if [[ ! -f $junit ]]; then
+        echo "    ctest wrote no JUnit report ($junit)" >&2
+        count_failed_step
+    elif $read && ((found == 0)); then
+        echo "    ctest found no tests in $dir" >&2
+        count_failed_step
+    elif $read; then
+        failed_output "$junit" | sed 's/^/    | /' >&2
+    fi
     stage_failed "the $name suite" "$log" \
         "read the failing tests' output in $log, fix them, and run scripts/test.sh again." "$status" "$start"
     failed_stages+=("the $name suite")

@@ -10,6 +10,15 @@ if [[ $# -ne 1 || ! -f "$1/CMakeCache.txt" ]]; then
     exit 2
 fi
 build=$(cd "$1" && pwd)
+# The tools come with scripts/deps.sh package; a test installs nothing.
+missing=
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian man unshare; do
+    command -v "$tool" >/dev/null || missing+=" $tool"
+done
+if [[ -n $missing ]]; then
+    echo "SKIPPED: not installed:$missing (bash scripts/deps.sh package installs them)"
+    exit 77
+fi
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 app_id=org.yuanfen.Yuanfen
@@ -33,10 +42,6 @@ check() {
     local what=$1
     shift
     if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-have() {
-    command -v "$1" >/dev/null || { echo "  $1 is not installed" >&2; return 1; }
 }
 
 # Width and height from the IHDR chunk, which a PNG must carry first.
@@ -84,13 +89,11 @@ run_shown() {
 }
 
 desktop_valid() {
-    have desktop-file-validate || return 1
     run_shown desktop-file-validate "$prefix/$desktop_rel" || return 1
     ! grep -q 'error:' <<<"$shown"
 }
 
 metainfo_valid() {
-    have appstreamcli || return 1
     run_shown appstreamcli validate --no-net "$prefix/$metainfo_rel"
 }
 
@@ -152,7 +155,6 @@ rendered() {
 
 # Renders the page; fails on any warning of groff or man.
 man_renders() {
-    have man || return 1
     local warnings status=0
     warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null) || status=$?
     [[ -z "$warnings" ]] || printf '%s\n' "$warnings" | sed 's/^/  /'
@@ -256,8 +258,7 @@ check "the changelog's newest entry is the metainfo's release" changelog_is_rele
 echo "== cpack -G DEB"
 deb_dir=$work/deb
 deb=
-if have cpack && have dpkg-deb &&
-    run_shown cpack --config "$build/CPackConfig.cmake" -G DEB -B "$deb_dir"; then
+if run_shown cpack --config "$build/CPackConfig.cmake" -G DEB -B "$deb_dir"; then
     shopt -s nullglob
     debs=("$deb_dir"/*.deb)
     shopt -u nullglob
@@ -364,7 +365,6 @@ echo "== lintian"
 # Errors and warnings fail the test. Informational and pedantic tags are
 # shown but pass: lintian itself calls them matters of taste.
 lintian_clean() {
-    have lintian || return 1
     [[ -n "$deb" ]] || return 1
     local status=0
     run_shown lintian --info --pedantic --display-experimental "$deb" || status=$?
@@ -378,8 +378,7 @@ echo "== cpack with no dpkg-shlibdeps"
 # Hides dpkg-shlibdeps in a private mount namespace, so the machine keeps it.
 cpack_without_shlibdeps() {
     local tool out=$work/no-shlibdeps status=0
-    tool=$(command -v dpkg-shlibdeps) || { echo "  dpkg-shlibdeps is not installed" >&2; return 1; }
-    have unshare || return 1
+    tool=$(command -v dpkg-shlibdeps)
     local namespace=(unshare --mount)
     [[ $(id -u) -eq 0 ]] || namespace=(unshare --user --map-root-user --mount)
     run_shown "${namespace[@]}" bash -c 'mount --bind /dev/null "$1" && shift && exec "$@"' \

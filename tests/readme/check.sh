@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the README's blocks as a newcomer would (tests/readme/blocks.md says
-# how each kind is run).
+# Runs the README's blocks as a newcomer would: each is read from README.md,
+# found by the first line tests/readme/blocks.md names it by.
 # Usage: tests/readme/check.sh examples BUILD_DIR     every console block, against BUILD_DIR,
 #                                                     and README.md against blocks.md
 #        tests/readme/check.sh package|by-hand|web    that recipe, in a fresh copy of the tree
@@ -16,47 +16,25 @@ usage() {
     exit 2
 }
 
-# block_of SECTION: the lines inside the first fenced block under "## SECTION".
+# block_of SECTION: the lines of README.md's block that blocks.md names SECTION.
 block_of() {
-    awk -v want="$1" '
-        /^## / { section = substr($0, 4); taken = 0; next }
-        section == want && !taken && !inside && /^```/ { inside = 1; next }
-        inside && /^```$/ { inside = 0; taken = 1; next }
-        inside { print }' "$blocks"
+    python3 "$root/tests/readme/blocks.py" "$root/README.md" "$blocks" body "$1"
 }
 
-# fenced_blocks FILE: every sh or console block of FILE, each as its fence line
-# and its lines, one block a record ending in a NUL.
-fenced_blocks() {
-    awk '/^```(sh|console)$/ && !inside { inside = 1; block = $0 "\n"; next }
-         inside && /^```$/ { inside = 0; printf "%s%c", block, 0; next }
-         inside { block = block $0 "\n" }' "$1"
-}
-
-# same_blocks: the README shows exactly the blocks tested here, no more, no fewer.
-same_blocks() {
-    local readme=$root/README.md block
-    [[ -f $readme ]] || { fail "there is no README.md"; return; }
-    local -A tested shown
-    while IFS= read -r -d '' block; do tested[$block]=1; done < <(fenced_blocks "$blocks")
-    while IFS= read -r -d '' block; do shown[$block]=1; done < <(fenced_blocks "$readme")
-    local missing=0
-    for block in "${!shown[@]}"; do
-        [[ -n ${tested[$block]:-} ]] && continue
-        missing=1
-        printf '  README.md shows a block that blocks.md does not hold:\n%s' "$block" | sed 's/^/  | /'
-    done
-    for block in "${!tested[@]}"; do
-        [[ -n ${shown[$block]:-} ]] && continue
-        missing=1
-        printf '  blocks.md holds a block that README.md does not show:\n%s' "$block" | sed 's/^/  | /'
-    done
-    if [[ $missing -eq 0 ]]; then pass "README.md shows the tested blocks and no others"; else fail "README.md shows the tested blocks and no others"; fi
-}
-
-# sections_of LANG: the sections whose block is fenced as LANG.
+# sections_of LANG: the sections whose README block is fenced as LANG.
 sections_of() {
-    awk -v lang="$1" '/^## / { section = substr($0, 4) } $0 == "```" lang { print section }' "$blocks"
+    python3 "$root/tests/readme/blocks.py" "$root/README.md" "$blocks" sections "$1"
+}
+
+# same_blocks: blocks.md names every block README.md shows, each once.
+same_blocks() {
+    local problems
+    if problems=$(python3 "$root/tests/readme/blocks.py" "$root/README.md" "$blocks" check 2>&1); then
+        pass "blocks.md names every block of README.md, and README.md shows every block it names"
+    else
+        fail "blocks.md names every block of README.md, and README.md shows every block it names"
+        printf '%s\n' "$problems" | sed 's/^/  /'
+    fi
 }
 
 passed=0
@@ -150,24 +128,61 @@ fresh_copy() {
 }
 
 # run_recipe SECTION DIR: runs the recipe's lines in one shell from DIR, each
-# shown as it runs; the first that fails ends it.
+# shown as it runs; the first that fails ends it. Stand-ins for apt-get and
+# sudo come first on PATH: the packages are there (recipe checks that), and
+# a recipe that tried to install one anyway fails, saying so.
 run_recipe() {
     local section=$1 dir=$2 script=$work/$1.sh
     block_of "$section" >"$script"
-    [[ -s $script ]] || { fail "$section: no such recipe in $blocks"; return 1; }
+    [[ -s $script ]] || { fail "README.md shows no $section recipe"; return 1; }
     echo "== the $section recipe, in $dir"
     sed 's/^/  $ /' "$script"
-    # A recipe's own suite would start this one again. Its failed tests show
-    # what they printed, since the recipe's tree goes with this test.
-    if (cd "$dir" && YUANFEN_README_RECIPE=$section CTEST_OUTPUT_ON_FAILURE=1 bash -e "$script") \
+    local tool
+    mkdir -p "$work/no-install"
+    for tool in apt-get apt sudo; do
+        printf '#!/bin/sh\necho "the recipe ran %s $*, but a test installs nothing" >&2\nexit 1\n' "$tool" \
+            >"$work/no-install/$tool"
+        chmod +x "$work/no-install/$tool"
+    done
+    # A recipe's own suite would start this one again.
+    if (cd "$dir" && PATH=$work/no-install:$PATH YUANFEN_README_RECIPE=$section CTEST_OUTPUT_ON_FAILURE=1 \
+        bash -e "$script") \
         >"$work/$section.log" 2>&1; then
         pass "the $section recipe runs as written"
     else
         fail "the $section recipe runs as written"
         tail -n 40 "$work/$section.log" | sed 's/^/  | /'
-        failed_output "$work/$section.log" | sed 's/^/  | /'
+        failed_tests_again "$dir/build"
         return 1
     fi
+}
+
+# failed_tests_again BUILD: the tests that failed in BUILD, run again for
+# ctest's report of what they print, since the recipe's tree goes with this test.
+failed_tests_again() {
+    local build=$1 junit=$work/again.xml
+    [[ -s $build/Testing/Temporary/LastTestsFailed.log ]] || return 0
+    echo "  the tests that failed, run again for what they print:"
+    (cd "$build" && YUANFEN_README_RECIPE=again ctest --rerun-failed --output-junit "$junit") >/dev/null 2>&1
+    [[ -f $junit ]] && failed_output "$junit" | sed 's/^/  | /'
+}
+
+# missing_packages SECTION...: the Debian packages that the recipes'
+# scripts/deps.sh lines name and this machine lacks, on one line.
+missing_packages() {
+    local section line purposes=() words package missing=()
+    for section; do
+        while IFS= read -r line; do
+            read -r -a words <<<"${line%%#*}"
+            purposes+=("${words[@]:2}")
+        done < <(block_of "$section" | grep '^bash scripts/deps.sh ')
+    done
+    ((${#purposes[@]} > 0)) || return 0
+    for package in $(bash "$root/scripts/deps.sh" --list "${purposes[@]}"); do
+        [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]] ||
+            missing+=("$package")
+    done
+    echo "${missing[*]}"
 }
 
 # The package the recipe made is the one the install recipe installs and removes.
@@ -190,6 +205,14 @@ recipe() {
     local section=$1
     if [[ -n ${YUANFEN_README_RECIPE:-} ]]; then
         echo "check.sh: inside the $YUANFEN_README_RECIPE recipe's run, which checks the recipes itself" >&2
+        exit 77
+    fi
+    local sections=("$section") missing
+    [[ $section == by-hand ]] && sections+=(contributing)
+    missing=$(missing_packages "${sections[@]}")
+    if [[ -n $missing ]]; then
+        echo "SKIPPED: the $section recipe needs Debian packages that are not installed: $missing." \
+            "A test installs nothing; bash scripts/test.sh installs them before its tests."
         exit 77
     fi
     fresh_copy
