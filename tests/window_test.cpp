@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +91,34 @@ int MissingGlyphs(const QString& text, const QFont& font) {
     int missing = 0;
     for (const QGlyphRun& run : runs) missing += int(run.glyphIndexes().count(0));
     return missing;
+}
+
+// heart.svg drawn here at pixels x pixels, apart from the program's pictures.
+QImage DrawnHeart(int pixels) {
+    QSvgRenderer svg(QStringLiteral(YUANFEN_HEART_SVG));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
+}
+
+// The mean of the largest channel difference of each pixel, over two images of
+// one size; the 32 px heart smoothed up to 64 differs from the drawing by 20.
+double MeanDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255;
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < pa.height(); ++y) {
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y);
+            const QRgb q = pb.pixel(x, y);
+            sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return sum / (pa.width() * pa.height());
 }
 
 }  // namespace
@@ -422,16 +453,32 @@ class WindowTest : public QObject {
         QVERIFY2(caption > 50, qPrintable(QString::number(caption)));
     }
 
-    void iconIsTheHeartAtNaturalSize() {
+    // At its natural 32 logical pixels, drawn with as many device pixels as the
+    // screen has there: the 256-colour picture at 1x, the drawing itself on a
+    // denser screen, not the small picture smoothed up.
+    void iconIsTheHeartAtNaturalSizeInTheScreensPixels() {
         Seen seen;
         const auto window = MakeWindow(seen);
         const auto* image = Child<QLabel>(*window, "imgLeft");
         QVERIFY(!image->hasScaledContents());
         QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
-        const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
-        QCOMPARE(image->pixmap().toImage().convertToFormat(premultiplied),
-                 LoadHeartImage().convertToFormat(premultiplied));
-        QVERIFY(!window->windowIcon().isNull());
+        const qreal ratio = window->devicePixelRatioF();
+        const int pixels = qRound(32 * ratio);
+        const QPixmap heart = image->pixmap();
+        QCOMPARE(heart.devicePixelRatio(), ratio);
+        QCOMPARE(heart.size(), QSize(pixels, pixels));
+        const QImage expected = ratio == 1 ? LoadHeartImage() : DrawnHeart(pixels);
+        QVERIFY2(MeanDifference(heart.toImage(), expected) < 2, qPrintable(QString::number(ratio)));
+
+        // And that is what the window shows, over the white panel.
+        QImage onWhite(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        onWhite.fill(Qt::white);
+        QPainter(&onWhite).drawImage(0, 0, expected);
+        const QImage shot = window->grab().toImage();
+        const QImage shown = shot.copy(QRect(QPoint(16, 16) * ratio, QSize(pixels, pixels)));
+        QVERIFY2(MeanDifference(shown, onWhite) < 2, "the window shows another picture");
+
+        QVERIFY(window->windowIcon().availableSizes().contains(QSize(pixels, pixels)));
     }
 
     void calculateShowsOneBoxOfTheOutcome_data() {

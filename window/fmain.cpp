@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,8 +23,8 @@
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
 #include "window/destroy_watch.h"
-#include "window/flat_frame.h"
 #include "window/link_label.h"
+#include "window/make_flat.h"
 #include "window/normal_state.h"
 #include "window/twips.h"
 
@@ -62,13 +63,6 @@ QFont Font(const layout::Font& spec) {
 }  // namespace
 
 QUrl MakerPage() { return QUrl(QStringLiteral(YUANFEN_MAKER_PAGE)); }
-
-void MakeFlat(QPushButton* button) {
-    button->setFlat(true);
-    // Qt's flat button has no frame at rest and would read as a label on the
-    // grey window; the flat look users know has a face and a thin frame.
-    PaintFlat(button);
-}
 
 FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -170,11 +164,19 @@ void FMain::BuildControls() {
 void FMain::Load(const TableBuilder& buildTable) {
     lblPresent_->setText(Text(texts::kCredit));
     MakeFlat(cmdCalc_);
-    const QPixmap heart = HeartPixmap();
-    imgLeft_->setPixmap(heart);
-    setWindowIcon(QIcon(heart));
+    ShowHeart();
     if (!buildTable(pinYinTable_)) desktop_->ShowMessageBox(this, InitErrorBox());
     destroyWatch_ = std::make_unique<DestroyWatch>(this, [this] { WindowDestroyed(); });
+}
+
+void FMain::ShowHeart() {
+    // Drawn for the screen's own pixels, so it stays crisp on a dense screen.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == heartRatio_) return;
+    heartRatio_ = ratio;
+    const QPixmap heart = HeartPixmap(ratio);
+    imgLeft_->setPixmap(heart);
+    setWindowIcon(HeartIcon(heart));
 }
 
 void FMain::WindowDestroyed() {
@@ -224,6 +226,11 @@ void FMain::keyPressEvent(QKeyEvent* event) {
 void FMain::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
+        // Only now is the window on its screen, which may be another one later.
+        if (QWindow* window = windowHandle()) {
+            connect(window, &QWindow::screenChanged, this, &FMain::ShowHeart);
+        }
+        ShowHeart();
         if (const QScreen* screen = this->screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());

@@ -2,14 +2,18 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QPixmap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -64,6 +68,51 @@ QList<QPoint> Unfenced(const QImage& image, const std::function<bool(QRgb)>& col
     return gaps;
 }
 
+// The image an .h of the renderer holds: its words, row by row, read here by
+// hand rather than by compiling it. A null image when the count is wrong.
+QImage ReadArgbArray(const QString& path, QSize size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromLatin1(file.readAll());
+    QList<QRgb> words;
+    const QRegularExpression word(QStringLiteral("0x([0-9a-f]{8})"));
+    for (auto match = word.globalMatch(text); match.hasNext();) {
+        words.append(match.next().captured(1).toUInt(nullptr, 16));
+    }
+    if (words.size() != qsizetype(size.width()) * size.height()) return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, words[y * size.width() + x]);
+    }
+    return image;
+}
+
+// The mean of the largest channel difference of each pixel, over two images of one size.
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < pa.height(); ++y) {
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y);
+            const QRgb q = pb.pixel(x, y);
+            sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return sum / (pa.width() * pa.height());
+}
+
+// heart.svg drawn at pixels x pixels here, apart from the build's renderer.
+QImage DrawnHere(int pixels) {
+    QSvgRenderer svg(QStringLiteral(YUANFEN_HEART_SVG));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
+}
+
 }  // namespace
 
 class ArtTest : public QObject {
@@ -92,6 +141,9 @@ class ArtTest : public QObject {
     void palmIsWide();
 
     void conveniencesCarryTheDrawings();
+    void heartIsDrawnForThePixelRatio_data();
+    void heartIsDrawnForThePixelRatio();
+    void windowIconHoldsTheScreensSize();
 
     void renderer_data();
     void renderer();
@@ -305,6 +357,45 @@ void ArtTest::conveniencesCarryTheDrawings() {
     QVERIFY(Red(pixmap.toImage().pixel(12, 14)));
 }
 
+// On a denser screen the heart keeps its 32 logical pixels but is drawn with
+// the screen's own, as the SVG draws at that size, not the 32 px one smoothed
+// up (which differs from it by 15 or more on this measure).
+void ArtTest::heartIsDrawnForThePixelRatio_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("1.25") << qreal(1.25) << 40;
+    QTest::newRow("1.5") << qreal(1.5) << 48;
+    QTest::newRow("1.75") << qreal(1.75) << 56;
+    QTest::newRow("2") << qreal(2) << 64;
+    QTest::newRow("3") << qreal(3) << 96;
+}
+
+void ArtTest::heartIsDrawnForThePixelRatio() {
+    QFETCH(qreal, ratio);
+    QFETCH(int, pixels);
+    const QPixmap heart = yuanfen::HeartPixmap(ratio);
+    QCOMPARE(heart.size(), QSize(pixels, pixels));
+    QCOMPARE(heart.devicePixelRatio(), ratio);
+    QCOMPARE(heart.deviceIndependentSize(), QSizeF(32, 32));
+    const double difference = MeanDifference(heart.toImage(), DrawnHere(pixels));
+    QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
+}
+
+void ArtTest::windowIconHoldsTheScreensSize() {
+    QCOMPARE(yuanfen::HeartIcon(yuanfen::HeartPixmap(1)).availableSizes(),
+             QList<QSize>{QSize(32, 32)});
+    const QIcon icon = yuanfen::HeartIcon(yuanfen::HeartPixmap(2));
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(64, 64)),
+             qPrintable(QString::number(sizes.size())));
+    const QImage large = icon.pixmap(QSize(64, 64)).toImage();
+    QCOMPARE(large.size(), QSize(64, 64));
+    QVERIFY2(MeanDifference(large, DrawnHere(64)) < 6, "the 64 px icon is not the drawing");
+    const QImage small = icon.pixmap(QSize(32, 32)).toImage();
+    QCOMPARE(small.convertToFormat(QImage::Format_ARGB32),
+             LoadHeartImage().convertToFormat(QImage::Format_ARGB32));
+}
+
 // The build-time renderer that makes the embedded and the installed icons.
 // "OUT/" in an argument stands for a fresh temporary folder.
 void ArtTest::renderer_data() {
@@ -315,8 +406,8 @@ void ArtTest::renderer_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("declaration");
     const QString svg = QStringLiteral(YUANFEN_HEART_SVG);
-    const QString usage =
-        QStringLiteral("usage: yuanfen-render-icon [--indexed] IN.svg OUT.png|OUT.xpm SIZE\n");
+    const QString usage = QStringLiteral(
+        "usage: yuanfen-render-icon [--indexed] IN.svg OUT.png|OUT.xpm|OUT.h SIZE\n");
     const auto ok = [](const char* name, const QStringList& args, QSize size, int format,
                        const QString& declaration = {}) {
         QTest::newRow(name) << args << 0 << QString() << size << format << declaration;
@@ -333,6 +424,10 @@ void ArtTest::renderer_data() {
        QImage::Format_Indexed8, "static const char* const heart_xpm[] = {");
     ok("xpm name made a C name", {"--indexed", svg, "OUT/heart-32.xpm", "32"}, {32, 32},
        QImage::Format_Indexed8, "static const char* const heart_32_xpm[] = {");
+    ok("argb array 64", {svg, "OUT/heart_64.h", "64"}, {64, 64},
+       QImage::Format_ARGB32_Premultiplied, "static const unsigned int heart_64_argb[] = {");
+    ok("argb array name made a C name", {svg, "OUT/heart-2x.h", "48"}, {48, 48},
+       QImage::Format_ARGB32_Premultiplied, "static const unsigned int heart_2x_argb[] = {");
     fails("no arguments", {}, 2, usage);
     fails("only the switch", {"--indexed"}, 2, usage);
     fails("no size", {svg, "OUT/icon.png"}, 2, usage);
@@ -340,6 +435,7 @@ void ArtTest::renderer_data() {
     fails("size too large", {svg, "OUT/icon.png", "1025"}, 2, usage);
     fails("size not a number", {svg, "OUT/icon.png", "32px"}, 2, usage);
     fails("unknown output kind", {svg, "OUT/icon.gif", "32"}, 2, usage);
+    fails("argb array is never indexed", {"--indexed", svg, "OUT/icon.h", "32"}, 2, usage);
     fails("missing drawing", {"/nonexistent/heart.svg", "OUT/icon.png", "32"}, 1,
           "yuanfen-render-icon: cannot read /nonexistent/heart.svg: No such file or directory\n");
     fails("not a drawing", {YUANFEN_NOT_SVG, "OUT/icon.png", "32"}, 1,
@@ -348,6 +444,8 @@ void ArtTest::renderer_data() {
           "yuanfen-render-icon: cannot write /nonexistent/dir/icon.png: ");
     fails("unwritable xpm", {svg, "/nonexistent/dir/icon.xpm", "32"}, 1,
           "yuanfen-render-icon: cannot write /nonexistent/dir/icon.xpm: ");
+    fails("unwritable argb array", {svg, "/nonexistent/dir/icon.h", "32"}, 1,
+          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.h: ");
 }
 
 void ArtTest::renderer() {
@@ -378,7 +476,8 @@ void ArtTest::renderer() {
         return;
     }
     QCOMPARE(err, QString());
-    const QImage image(out);
+    const QImage image =
+        out.endsWith(QStringLiteral(".h")) ? ReadArgbArray(out, size) : QImage(out);
     QCOMPARE(image.size(), size);
     QCOMPARE(int(image.format()), format);
     QVERIFY(Clear(image.pixel(0, 0)));

@@ -34,9 +34,6 @@ using TableBuilder = std::function<bool(PinYinTable&)>;
 // The maker's web page, set at build time.
 QUrl MakerPage();
 
-// Gives a push button the flat look.
-void MakeFlat(QPushButton* button);
-
 class FMain : public QWidget {
     Q_OBJECT
   public:
@@ -64,12 +61,15 @@ class FMain : public QWidget {
     void BuildControls();
     void Load(const TableBuilder& buildTable);
     [[noreturn]] void WindowDestroyed();
+    // Puts the heart into imgLeft and the window icon at the screen's pixel ratio.
+    void ShowHeart();
 
     std::unique_ptr<Desktop> desktop_;
     PinYinTable pinYinTable_;
     bool closed_ = false;
     bool centred_ = false;
     int running_ = 0;
+    qreal heartRatio_ = 0;
     std::unique_ptr<DestroyWatch> destroyWatch_;
 
     QWidget* shpLeft_ = nullptr;

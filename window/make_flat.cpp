@@ -1,4 +1,4 @@
-#include "window/flat_frame.h"
+#include "window/make_flat.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -48,6 +48,11 @@ class FlatFrame : public QObject {
 
 }  // namespace
 
-void PaintFlat(QPushButton* button) { new FlatFrame(button); }
+void MakeFlat(QPushButton* button) {
+    button->setFlat(true);
+    // Qt's flat button has no frame at rest and would read as a label on the
+    // grey window; the flat look users know has a face and a thin frame.
+    new FlatFrame(button);
+}
 
 }  // namespace yuanfen

@@ -5,13 +5,12 @@
 // for one button.
 #pragma once
 
-#include <QObject>
-
 class QPushButton;
 
 namespace yuanfen {
 
-// Paints button with the flat look from now on.
-void PaintFlat(QPushButton* button);
+// Gives a push button the flat look, from now on: the nearest Qt has to the
+// native flat style of Windows.
+void MakeFlat(QPushButton* button);
 
 }  // namespace yuanfen
