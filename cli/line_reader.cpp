@@ -1,11 +1,12 @@
 #include "cli/line_reader.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "cli/fd_io.h"
 
 namespace yuanfen::cli {
 
@@ -61,8 +62,7 @@ bool LineReader::Fill() {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // Non-blocking input with nothing there yet: wait for it, since
             // it is no end of the input.
-            pollfd ready{fd_, POLLIN, 0};
-            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            if (WaitReady(fd_, false)) continue;
         }
         error_ = errno;
         atEnd_ = true;

@@ -1,9 +1,8 @@
 #include "cli/writer.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "cli/fd_io.h"
 
 namespace yuanfen::cli {
 
@@ -24,13 +23,12 @@ bool Writer::Write(std::string_view text) {
 bool Writer::Flush() {
     std::size_t done = 0;
     while (!failed_ && done < pending_.size()) {
-        const ssize_t wrote = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        const long wrote = WriteSome(fd_, std::string_view(pending_).substr(done));
         if (wrote > 0) {
             done += static_cast<std::size_t>(wrote);
         } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // A non-blocking output that is full for now: wait for room.
-            pollfd ready{fd_, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) failed_ = true;
+            if (!WaitReady(fd_, true)) failed_ = true;
         } else if (wrote == 0 || errno != EINTR) {
             failed_ = true;
         }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, and nothing when
 # they are all there already; --list only prints them.
-# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh web)
+# Usage: scripts/deps.sh [--list] PURPOSE...   (build window test package desktop fuzz bench shots fresh web windows)
 set -euo pipefail
 
-purposes="build window test package desktop fuzz bench shots fresh web"
+purposes="build window test package desktop fuzz bench shots fresh web windows"
 usage() { echo "scripts/deps.sh: $1 (usage: scripts/deps.sh [--list] PURPOSE..., with purposes: $purposes)" >&2; exit 2; }
 show_help() {
     cat <<EOT
@@ -26,6 +26,8 @@ Purposes:
   shots    scripts/screenshot.sh
   fresh    scripts/fresh-machine.sh
   web      building the web page and its tests in headless Chromium
+  windows  cross-building the Windows programs and testing them under Wine
+           (also fetches Debian's simdjson source into a cache of the user's)
 EOT
     exit 0
 }
@@ -43,6 +45,7 @@ packages_for() {
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
         web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei ;;
+        windows) echo cmake make g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libsimdjson-dev nlohmann-json3-dev googletest xvfb xauth fonts-wqy-microhei ;;
         *) return 1 ;;
     esac
 }
@@ -66,6 +69,13 @@ if $list_only; then
     exit 0
 fi
 
+# The cross build compiles simdjson from the source of the version the native
+# build links; fetched without root, once the packages are there.
+fetch_sources() {
+    [[ " $* " == *" windows "* ]] || return 0
+    bash "$(dirname "$0")/debian-source.sh" libsimdjson-dev >/dev/null
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
@@ -73,7 +83,10 @@ for pkg in "${wanted[@]}"; do
 done
 # Stands in several purposes, asked for once.
 read -r -a missing <<<"$(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ')"
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+    fetch_sources "$@"
+    exit
+fi
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -94,3 +107,4 @@ if ! { "${sudo[@]}" apt-get update -q &&
     exit 1
 fi
 echo "Installed ${#missing[@]} packages in $((SECONDS - start)) s"
+fetch_sources "$@"

@@ -34,7 +34,7 @@ expect() {
     fi
 }
 
-usage="(usage: scripts/deps.sh [--list] PURPOSE..., with purposes: build window test package desktop fuzz bench shots fresh web)"
+usage="(usage: scripts/deps.sh [--list] PURPOSE..., with purposes: build window test package desktop fuzz bench shots fresh web windows)"
 expect "--list prints one purpose's packages on one line" 0 \
     "file dpkg-dev desktop-file-utils appstream lintian help2man man-db" "" --list package
 # xvfb, xauth, xdotool and imagemagick stand in several purposes.
@@ -57,7 +57,7 @@ else
     printf 'FAILED: --help begins with the usage line and names --list:\n%s\n' "$help" >&2
 fi
 # Every purpose the usage error names is one --help explains and --list knows.
-for purpose in build window test package desktop fuzz bench shots fresh; do
+for purpose in build window test package desktop fuzz bench shots fresh web windows; do
     if grep -Eq "^  $purpose " <<<"$help" && bash "$deps" --list "$purpose" >/dev/null; then
         passed=$((passed + 1))
     else

@@ -1,0 +1,74 @@
+# What the Windows build (the windows preset, cmake/mingw-w64-x86_64.cmake)
+# needs beyond the core's own files: a static link, the libraries, and the zip.
+
+# Linked statically, so the programs load no DLL but Windows' own.
+add_link_options(-static)
+
+# Header-only, and the same for every target: Debian's own, from the machine,
+# but its folder alone, not the rest of /usr/include, whose headers are Linux's.
+find_package(nlohmann_json 3.10 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+get_target_property(_json_include nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
+list(GET _json_include 0 _json_include)
+set(_json_alone ${PROJECT_BINARY_DIR}/nlohmann_json/include)
+file(MAKE_DIRECTORY ${_json_alone})
+file(CREATE_LINK ${_json_include}/nlohmann ${_json_alone}/nlohmann SYMBOLIC)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${_json_alone})
+
+# simdjson from Debian's source of the version the native build links
+# (libsimdjson-dev), which scripts/deps.sh windows fetches into a cache.
+if(NOT YUANFEN_SIMDJSON_SOURCE)
+    execute_process(
+        COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh --cached libsimdjson-dev
+        OUTPUT_VARIABLE _simdjson_source ERROR_VARIABLE _simdjson_error
+        RESULT_VARIABLE _simdjson_status OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT _simdjson_status EQUAL 0)
+        message(FATAL_ERROR "No simdjson source for the Windows build: ${_simdjson_error}")
+    endif()
+    set(YUANFEN_SIMDJSON_SOURCE ${_simdjson_source} CACHE PATH "Debian's simdjson source, unpacked")
+endif()
+add_library(simdjson STATIC ${YUANFEN_SIMDJSON_SOURCE}/src/simdjson.cpp)
+target_include_directories(simdjson SYSTEM PUBLIC ${YUANFEN_SIMDJSON_SOURCE}/include
+                           PRIVATE ${YUANFEN_SIMDJSON_SOURCE}/src)
+target_compile_features(simdjson PUBLIC cxx_std_17)
+add_library(simdjson::simdjson ALIAS simdjson)
+
+# The tests run under Wine, each in a Wine of its own.
+if(BUILD_TESTING)
+    set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh)
+endif()
+
+# yuanfen-<version>-windows-x64.zip: the programs stripped, the README and the
+# licence, in one folder. Made once every folder is read, so that it finds the
+# window program wherever that is added.
+function(yuanfen_windows_zip)
+    set(_name ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
+    set(_stage ${PROJECT_BINARY_DIR}/zip/${_name})
+    set(_zip ${PROJECT_BINARY_DIR}/${_name}.zip)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/zip)
+    set(_programs yuanfen-cli)
+    if(TARGET yuanfen)
+        list(PREPEND _programs yuanfen)
+    endif()
+    set(_commands COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
+                  COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage})
+    set(_files)
+    foreach(_program IN LISTS _programs)
+        list(APPEND _commands COMMAND ${CMAKE_STRIP} -o ${_stage}/${_program}.exe
+                              $<TARGET_FILE:${_program}>)
+        list(APPEND _files ${_name}/${_program}.exe)
+    endforeach()
+    foreach(_file IN ITEMS README.md LICENSE)
+        list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${_file} ${_stage})
+        list(APPEND _files ${_name}/${_file})
+    endforeach()
+    add_custom_command(OUTPUT ${_zip}
+        ${_commands}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${_zip}
+        COMMAND ${CMAKE_COMMAND} -E tar cf ${_zip} --format=zip ${_files}
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/zip
+        DEPENDS ${_programs} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        COMMENT "Making ${_name}.zip"
+        VERBATIM)
+    add_custom_target(windows_zip ALL DEPENDS ${_zip})
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL yuanfen_windows_zip)
