@@ -66,6 +66,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/yuanfen-cli.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME yuanfen-cli)
+if(TARGET yuanfen)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/yuanfen.bash
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME yuanfen)
+endif()
 
 # The default is a placeholder address, like the maker's page; a real package
 # sets its own.

@@ -6,6 +6,33 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Gzip.cmake)
 find_program(YUANFEN_HELP2MAN help2man)
 
+# Both pages carry one date: SOURCE_DATE_EPOCH's when the packager sets it,
+# else the date of the commit the tree was built from, else (a tree without
+# git) the release's. So the same source always makes the same pages.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    # string(TIMESTAMP) reads SOURCE_DATE_EPOCH itself.
+    string(TIMESTAMP YUANFEN_MAN_DATE "%Y-%m-%d" UTC)
+else()
+    set(YUANFEN_MAN_DATE "${YUANFEN_RELEASE_DATE}")
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        # The tree may belong to another user than the one building it.
+        set(_git ${GIT_EXECUTABLE} -c safe.directory=* -C ${PROJECT_SOURCE_DIR})
+        execute_process(COMMAND ${_git} log -1 --format=%cs
+                        OUTPUT_VARIABLE _commit_date RESULT_VARIABLE _status
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        execute_process(COMMAND ${_git} rev-parse --path-format=absolute --git-path logs/HEAD
+                        OUTPUT_VARIABLE _head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(_status EQUAL 0 AND _commit_date MATCHES "^[0-9]+-[0-9]+-[0-9]+$")
+            set(YUANFEN_MAN_DATE "${_commit_date}")
+            # A new commit configures again, for its date.
+            if(EXISTS "${_head_log}")
+                set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_head_log}")
+            endif()
+        endif()
+    endif()
+endif()
+
 set(_man_dir ${PROJECT_BINARY_DIR}/man)
 file(MAKE_DIRECTORY ${_man_dir})
 
@@ -33,7 +60,11 @@ if(YUANFEN_HELP2MAN)
                 "--name=fate index of a boy's and a girl's name, for scripts"
                 --include=${PROJECT_SOURCE_DIR}/man/yuanfen-cli.h2m
                 --output=${_man_dir}/yuanfen-cli.1 ${_man_dir}/wrapper/yuanfen-cli
+        # help2man writes only a month and year; the page gets the day too.
+        COMMAND ${CMAKE_COMMAND} -DPAGE=${_man_dir}/yuanfen-cli.1 -DDATE=${YUANFEN_MAN_DATE}
+                -P ${PROJECT_SOURCE_DIR}/cmake/ManDate.cmake
         DEPENDS yuanfen-cli ${PROJECT_SOURCE_DIR}/man/yuanfen-cli.h2m
+                ${PROJECT_SOURCE_DIR}/cmake/ManDate.cmake
                 ${PROJECT_SOURCE_DIR}/man/help_for_help2man.sh
         COMMENT "Making the yuanfen-cli manual page from its --help"
         VERBATIM)

@@ -1,29 +1,36 @@
 #!/usr/bin/env bash
-# What bash offers for yuanfen-cli on Tab, from the completion file alone, and
-# that it offers every option the built yuanfen-cli --help lists.
-# Usage: check_completion.sh COMPLETION_FILE YUANFEN_CLI
+# What bash offers on Tab for yuanfen-cli and for yuanfen, from their
+# completion files alone, and that each offers every option the built
+# program's --help lists.
+# Usage: check_completion.sh DATA_DIR YUANFEN_CLI YUANFEN
 set -euo pipefail
 
-if [[ $# -ne 2 || ! -f "$1" || ! -x "$2" ]]; then
-    echo "usage: $0 COMPLETION_FILE YUANFEN_CLI" >&2
+if [[ $# -ne 3 || ! -f "$1/yuanfen-cli.bash" || ! -f "$1/yuanfen.bash" || ! -x "$2" || ! -x "$3" ]]; then
+    echo "usage: $0 DATA_DIR YUANFEN_CLI YUANFEN" >&2
     exit 2
 fi
-completion=$1
+data=$1
 cli=$2
+window=$3
 
 # shellcheck source=/dev/null
-source "$completion"
+source "$data/yuanfen-cli.bash"
+# shellcheck source=/dev/null
+source "$data/yuanfen.bash"
 
 passed=0
 failed=0
 
 # What Tab offers for the words of a command line, the last being the one
-# completed, as one sorted line.
+# completed, as one sorted line; the first word says whose completion runs,
+# as bash's complete -p says it.
 offered() {
     COMP_WORDS=("$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    _yuanfen_cli
+    local function
+    function=$(complete -p "$1" | sed -n 's/.* -F \([^ ]*\) .*/\1/p')
+    "$function"
     printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'
 }
 
@@ -48,6 +55,23 @@ cases=(
     'yuanfen-cli|T='
     'yuanfen-cli|--json|张='
     'yuanfen-cli|--x='
+    'yuanfen|-=--help --version -display -platform -qwindowgeometry -qwindowtitle -reverse -style'
+    'yuanfen|--=--help --version'
+    'yuanfen|-p=-platform'
+    'yuanfen|-q=-qwindowgeometry -qwindowtitle'
+    'yuanfen|-platform|=offscreen wayland xcb'
+    'yuanfen|-platform|w=wayland'
+    'yuanfen|-style|=Fusion Windows'
+    'yuanfen|-display|='
+    'yuanfen|-qwindowtitle|-='
+    'yuanfen|-platform|xcb|-s=-style'
+    'yuanfen|-reverse|--v=--version'
+    'yuanfen|='
+    'yuanfen|张三='
+    'yuanfen|--help|-='
+    'yuanfen|-h|-='
+    'yuanfen|--version|-='
+    'yuanfen|-x='
 )
 for row in "${cases[@]}"; do
     line=${row%%=*}
@@ -64,19 +88,25 @@ for row in "${cases[@]}"; do
     fi
 done
 
-# A new option of yuanfen-cli must reach the completion too.
-help_options=$("$cli" --help | grep -Eo -- '--[a-z]+' | sort -u)
-all=" $(offered yuanfen-cli -) "
-missing=
-for option in $help_options; do
-    [[ "$all" == *" $option "* ]] || missing+=" $option"
-done
-if [[ -n "$help_options" && -z "$missing" ]]; then
-    passed=$((passed + 1))
-else
-    failed=$((failed + 1))
-    echo "FAIL: options of --help that Tab does not offer:${missing:- (none found in --help)}" >&2
-fi
+# A new option of either program must reach its completion too: yuanfen-cli's
+# long options, and yuanfen's long ones and the Qt ones it names (one dash,
+# two letters or more).
+help_reaches_completion() {
+    local program=$1 name=$2 help_options all missing='' option
+    help_options=$("$program" --help | grep -Eo -- '(^|[ ,])--?[a-z]{2,}' | grep -Eo -- '--?[a-z]+' | sort -u)
+    all=" $(offered "$name" -) "
+    for option in $help_options; do
+        [[ "$all" == *" $option "* ]] || missing+=" $option"
+    done
+    if [[ -n "$help_options" && -z "$missing" ]]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: options of $name --help that Tab does not offer:${missing:- (none found in --help)}" >&2
+    fi
+}
+help_reaches_completion "$cli" yuanfen-cli
+help_reaches_completion "$window" yuanfen
 
 echo "bash completion: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -28,6 +28,7 @@ icon_rel=share/icons/hicolor/32x32/apps/$app_id.png
 man_rel=share/man/man1
 changelog_rel=share/doc/yuanfen/changelog.gz
 completion_rel=share/bash-completion/completions/yuanfen-cli
+window_completion_rel=share/bash-completion/completions/yuanfen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -195,6 +196,28 @@ cli_page_has_help_options() {
     page_mentions "$prefix/$man_rel/yuanfen-cli.1.gz" "$options"
 }
 
+# The date in the .TH line of page $1.
+page_date() {
+    zcat "$1" | sed -n 's/^\.TH  *[^ ]*  *"\{0,1\}[^ "]*"\{0,1\}  *"\([^"]*\)".*/\1/p'
+}
+
+# Both pages carry one date: SOURCE_DATE_EPOCH's, else the commit's, as git
+# says it; a tree without git can only be checked for the one date.
+pages_carry_the_commit_date() {
+    local window cli wanted=
+    window=$(page_date "$prefix/$man_rel/yuanfen.1.gz")
+    cli=$(page_date "$prefix/$man_rel/yuanfen-cli.1.gz")
+    if [[ -n "${SOURCE_DATE_EPOCH:-}" ]]; then
+        wanted=$(date -u -d "@$SOURCE_DATE_EPOCH" +%F)
+    elif command -v git >/dev/null; then
+        wanted=$(git -c safe.directory='*' -C "$source_dir" log -1 --format=%cs 2>/dev/null) || wanted=
+    fi
+    [[ "$window" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ && "$window" == "$cli" ]] ||
+        { echo "  yuanfen.1 is dated '$window', yuanfen-cli.1 '$cli'" >&2; return 1; }
+    [[ -z "$wanted" || "$window" == "$wanted" ]] ||
+        { echo "  the pages are dated $window, the commit $wanted" >&2; return 1; }
+}
+
 changelog_version() {
     zcat "$1" | sed -n '1s/^yuanfen (\([^)]*\)).*/\1/p'
 }
@@ -218,6 +241,7 @@ check "$man_rel/yuanfen.1.gz is installed" test -f "$prefix/$man_rel/yuanfen.1.g
 check "$man_rel/yuanfen-cli.1.gz is installed" test -f "$prefix/$man_rel/yuanfen-cli.1.gz"
 check "$changelog_rel is installed" test -f "$prefix/$changelog_rel"
 check "$completion_rel is installed" test -f "$prefix/$completion_rel"
+check "$window_completion_rel is installed" test -f "$prefix/$window_completion_rel"
 
 echo "== validators"
 check "desktop-file-validate finds no errors" desktop_valid
@@ -245,6 +269,10 @@ yuanfen 1.1.0
 SEE ALSO
 yuanfen-cli(1)
 QT_IM_MODULE"
+check "both pages carry the date of the commit they were made from" pages_carry_the_commit_date
+# The caption whole on one line, its four blanks kept.
+check "yuanfen.1 shows the window's caption on one line" \
+    page_mentions "$prefix/$man_rel/yuanfen.1.gz" "缘分测试 - 愿天下有情人终成眷属    v1.1"
 check "yuanfen-cli.1 shows both usage lines of --help in its synopsis" \
     page_mentions "$prefix/$man_rel/yuanfen-cli.1.gz" "yuanfen-cli - fate index of a boy's and a girl's name, for scripts
        yuanfen-cli [--json] [--] BOY GIRL
@@ -359,7 +387,8 @@ check "package's usr/bin holds only the two programs" only_programs
 check "package holds both manual pages" has_paths "./usr/$man_rel/yuanfen.1.gz" \
     "./usr/$man_rel/yuanfen-cli.1.gz"
 check "package holds the changelog" has_path "./usr/$changelog_rel"
-check "package holds the bash completion" has_path "./usr/$completion_rel"
+check "package holds both bash completions" has_paths "./usr/$completion_rel" \
+    "./usr/$window_completion_rel"
 
 echo "== lintian"
 # Errors and warnings fail the test. Informational and pedantic tags are
