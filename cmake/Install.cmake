@@ -1,6 +1,5 @@
 # Desktop integration and the Debian package. Included at the end of the
 # top-level CMakeLists.txt, once every target exists.
-include(GNUInstallDirs)
 
 set(YUANFEN_APP_ID org.yuanfen.Yuanfen)
 set(YUANFEN_ICON_SIZES 32 48 64 128)
@@ -36,7 +35,7 @@ if(YUANFEN_WINDOW)
 endif()
 
 # Debian wants the licence as share/doc/<package>/copyright.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yuanfen
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
         RENAME copyright)
 
 # Software centres show the newest release, so it must be the version being built.
@@ -60,7 +59,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/changelog ${PROJECT_BINARY_DIR}/doc/ch
 yuanfen_gzip(${PROJECT_BINARY_DIR}/doc/changelog)
 add_custom_target(yuanfen_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 # A native package: its changelog is the Debian one, under the plain name.
-install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yuanfen)
+install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 
