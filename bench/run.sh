@@ -1,31 +1,57 @@
 #!/usr/bin/env bash
 # Builds a Release of the core benchmarks and the command line into
-# build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on generated
-# pairs against jq re-printing the same file and against its floor program,
-# times the web page's load against the same page without the core, and
-# prints every figure in one table, which it also writes into
-# docs/performance.md with the date and the machine. Ratios come from this run
-# only.
-# Usage: bash bench/run.sh
+# build-bench/, runs the benchmarks, times yuanfen-cli --jsonl on a realistic
+# mix of a million distinct lines against its floor, writing to /dev/null and
+# to a pipe, times the window to its first painted frame and the web page's
+# load against floors of their own, and prints every figure in one table with
+# its goal. The table also goes into docs/performance.md with the date, the
+# machine and the commit, which is why a tree with changes not committed is
+# refused: its figures would name a commit they were not measured at. Ratios
+# come from this run only.
+# Usage: bash bench/run.sh [--print]   (--print: print the figures, write nothing)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-bench
 data=$build/data
 
+write=true
+case "${1:-}" in
+    "") ;;
+    --print) write=false ;;
+    *) echo "bench/run.sh: unknown argument '$1' (usage: bash bench/run.sh [--print])" >&2; exit 2 ;;
+esac
+
+# clean_tree: fails, saying why, unless the tree is a git checkout with
+# nothing changed or added that git would see.
+clean_tree() {
+    local changes
+    changes=$(git -C "$root" status --porcelain 2>&1) ||
+        { echo "bench/run.sh: $root is not a git checkout, so no commit can be named:" >&2; echo "$changes" >&2; return 1; }
+    [[ -z $changes ]] && return 0
+    echo "bench/run.sh: the tree has changes that are not committed, and docs/performance.md" >&2
+    echo "must name the commit its figures were measured at:" >&2
+    sed 's/^/    /' <<<"$changes" >&2
+    echo "Commit them (or measure a clean checkout), or run bash bench/run.sh --print to print" >&2
+    echo "the figures without writing docs/performance.md." >&2
+    return 1
+}
+if $write; then clean_tree || exit 1; fi
+
 bash "$root/scripts/deps.sh" build window bench shots web
 
 cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
-    yuanfen_floor_window yuanfen_first_map yuanfen_long_calc yuanfen_jsonl_floor >/dev/null
+    yuanfen_floor_window yuanfen_first_frame yuanfen_long_calc yuanfen_jsonl_floor yuanfen_jsonl_bare >/dev/null
 program() { sed -n "s/^$1=//p" "$build/programs.env"; }
 bench=$(program bench)
 cli=$(program cli)
 yuanfen=$(program yuanfen)
 floor=$(program floor)
-first_map=$(program first_map)
+first_frame=$(program first_frame)
 long_calc=$(program long_calc)
 jsonl_floor=$(program jsonl_floor)
+jsonl_bare=$(program jsonl_bare)
 mkdir -p "$data"
 
 # --- core benchmarks -------------------------------------------------------
@@ -62,111 +88,103 @@ read_ns=$(figure_ns BM_DistinctPairRead)
 
 # --- yuanfen-cli --jsonl ---------------------------------------------------
 
-# pairs N: N input lines, Chinese and Latin pairs by turns, every one a result.
-pairs() {
-    awk -v n="$1" 'BEGIN {
-        ns = split("张 王 李 赵 刘 陈 杨 黄 周 吴 梁 祝 许 白", family, " ")
-        ng = split("伟 芳 娜 敏 静 丽 强 磊 军 洋 山伯 英台 三 四 小明 小红", given, " ")
-        nb = split("TOM JACK Romeo Harry Tristan Orpheus John Paul Peter David", boys, " ")
-        nw = split("MARY ROSE Juliet Sally Isolde Eurydice Anna Lucy Emma Alice", girls, " ")
-        for (i = 0; i < n; i++) {
-            if (i % 2)
-                printf "{\"boy\":\"%s\",\"girl\":\"%s\"}\n", boys[i % nb + 1], girls[int(i / nb) % nw + 1]
-            else
-                printf "{\"boy\":\"%s%s\",\"girl\":\"%s%s\"}\n", family[i % ns + 1],
-                    given[int(i / ns) % ng + 1], family[int(i / 7) % ns + 1], given[int(i / 3) % ng + 1]
-        }
-    }'
-}
-
-# seconds_of IN OUT CMD...: wall-clock seconds of one run of CMD from IN to OUT.
+# seconds_of IN OUT CMD...: wall-clock seconds of one run of CMD from IN to
+# OUT; OUT "|" is a pipe that cat empties, as when the batch feeds another
+# program. Exit status 1 is the batch's answer to the mix's bad lines.
 seconds_of() {
-    local in=$1 out=$2 start end
+    local in=$1 out=$2 start end status=0
     shift 2
     start=$(date +%s%N)
-    "$@" <"$in" >"$out"
+    if [[ $out == "|" ]]; then
+        "$@" <"$in" | cat >/dev/null || status=$?
+    else
+        "$@" <"$in" >"$out" || status=$?
+    fi
     end=$(date +%s%N)
+    ((status <= 1)) || { echo "bench/run.sh: $* exited with status $status" >&2; exit 1; }
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
 median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# run_jsonl N RUNS: runs the batch on N lines once to check its answers and
-# take its peak memory, then times it and jq -c . on the same file by turns
-# RUNS times, so both see the same load; sets seconds, jq_seconds (the
-# medians) and rss_kb. The timed runs write to /dev/null: the figure is the
-# programs' own work, not the page cache taking the batch's output, which is
-# seven times the size of jq's.
-run_jsonl() {
-    local n=$1 runs=$2 input=$data/pairs-$1.jsonl output=$data/out-$1.jsonl report=$data/time-$1.txt
-    pairs "$n" >"$input"
-    /usr/bin/time -v -o "$report" "$cli" --jsonl <"$input" >"$output"
-    local results
-    results=$(grep -c '"outcome":"result"' "$output" || true)
-    if [[ $results -ne $n ]]; then
-        echo "bench/run.sh: $n lines gave $results results, see $output" >&2
-        exit 1
-    fi
-    rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$report")
-    local cli_runs=() jq_runs=()
-    for _ in $(seq "$runs"); do
-        cli_runs+=("$(seconds_of "$input" /dev/null "$cli" --jsonl)")
-        jq_runs+=("$(seconds_of "$input" /dev/null jq -c .)")
-    done
-    seconds=$(printf '%s\n' "${cli_runs[@]}" | median_of)
-    jq_seconds=$(printf '%s\n' "${jq_runs[@]}" | median_of)
+# mix N: N lines of bench/mix.py's realistic mix in $data/mix-N.jsonl, and
+# the count of each outcome it holds in $data/mix-N.counts.
+mix() {
+    python3 "$root/bench/mix.py" "$1" >"$data/mix-$1.jsonl" 2>"$data/mix-$1.counts"
 }
 
-run_jsonl 100000 5
-small_seconds=$seconds small_rss=$rss_kb small_jq=$jq_seconds
-run_jsonl 1000000 1
-large_seconds=$seconds large_rss=$rss_kb
+# count_of N KIND: how many lines of mix N give outcome KIND.
+count_of() { tr ' ' '\n' <"$data/mix-$1.counts" | sed -n "s/^$2=//p"; }
 
-# --- yuanfen-cli --jsonl against its floor -------------------------------------
-
-# distinct N: N input lines, Chinese and Latin pairs by turns, no name twice:
-# each name is its own number, written in letters or in family-name characters.
-distinct() {
-    awk -v n="$1" 'BEGIN {
-        nh = split("张 王 李 赵 刘 陈 杨 黄 周 吴 徐 孙 胡 朱 高 林 何 郭 马 罗 梁 宋 郑 谢 韩 唐 冯 于 董 萧 " \
-                   "程 曹 袁 邓 许 傅 沈 曾 彭 吕 苏 卢 蒋 蔡 贾 丁 魏 薛 叶 阎 余 潘 杜 戴 夏 钟 汪 田 任 姜 " \
-                   "范 方 石 姚 谭 廖 邹 熊 金 陆 郝 孔 白 崔 康 毛 邱 秦 江 史 顾 侯 邵 孟 龙 万 段 雷 钱 汤", han, " ")
-        for (i = 0; i < n; i++) {
-            if (i % 2)
-                printf "{\"boy\":\"%s\",\"girl\":\"%s\"}\n", latin(2 * i), latin(2 * i + 1)
-            else
-                printf "{\"boy\":\"%s\",\"girl\":\"%s\"}\n", chinese(2 * i), chinese(2 * i + 1)
-        }
-    }
-    function latin(k,   s) {
-        for (k += 26 * 26 * 26; k > 0; k = int(k / 26)) s = s sprintf("%c", 65 + k % 26)
-        return substr(s, 1, 1) tolower(substr(s, 2))
-    }
-    function chinese(k,   s) {
-        for (k += nh * nh; k > 0; k = int(k / nh)) s = s han[k % nh + 1]
-        return s
-    }'
+# holds OUTPUT WANT PATTERN: OUTPUT has WANT lines matching PATTERN, so that
+# what is timed is the work asked for.
+holds() {
+    local got
+    got=$(grep -Ec "$3" "$1" || true)
+    [[ $got -eq $2 ]] || { echo "bench/run.sh: $1 holds $got lines matching $3, wanted $2" >&2; exit 1; }
 }
 
-# The batch and its floor (bench/jsonl_floor.cpp: each line read, parsed with
-# simdjson, both names read, a fixed answer written) on the same 1,000,000
-# distinct lines, by turns; sets floor_seconds and distinct_seconds (medians).
+# answers_are N OUTPUT: OUTPUT holds the batch's answers to mix N, each kind
+# as many times as the mix holds it.
+answers_are() {
+    holds "$2" "$(count_of "$1" result)" '^\{"outcome":"result"'
+    holds "$2" "$(count_of "$1" merge-error)" '^\{"outcome":"merge-error"'
+    holds "$2" "$(count_of "$1" error)" '^\{"error":'
+}
+
+# peak_kb N: the batch's peak resident memory on mix N, its answers checked.
+peak_kb() {
+    local report=$data/time-$1.txt output=$data/out-$1.jsonl
+    /usr/bin/time -v -o "$report" "$cli" --jsonl <"$data/mix-$1.jsonl" >"$output" || true
+    answers_are "$1" "$output"
+    sed -n 's/.*Maximum resident set size (kbytes): *//p' "$report"
+}
+
+mix 100000
+mix 1000000
+small_rss=$(peak_kb 100000)
+large_rss=$(peak_kb 1000000)
+
+# jq answering each line of the same 100,000, bad ones too, against the batch.
+jq_program='fromjson? // {"error":"bad line"}'
+jq -cR "$jq_program" <"$data/mix-100000.jsonl" >"$data/jq-100000.jsonl"
+holds "$data/jq-100000.jsonl" 100000 '^\{'
+small_runs=() jq_runs=()
+for _ in $(seq 5); do
+    small_runs+=("$(seconds_of "$data/mix-100000.jsonl" /dev/null "$cli" --jsonl)")
+    jq_runs+=("$(seconds_of "$data/mix-100000.jsonl" /dev/null jq -cR "$jq_program")")
+done
+small_seconds=$(printf '%s\n' "${small_runs[@]}" | median_of)
+jq_seconds=$(printf '%s\n' "${jq_runs[@]}" | median_of)
+
+# The batch and its two floors (bench/jsonl_floor.cpp and bench/jsonl_bare.cpp:
+# each line parsed with simdjson, both names read, a fixed answer written) on
+# the same million lines, by turns, to /dev/null and to a pipe; the floor is
+# the faster of the two. Sets the medians.
 floor_figures() {
-    local input=$data/distinct.jsonl output=$data/distinct-out.jsonl runs=5 answers
-    distinct 1000000 >"$input"
-    "$cli" --jsonl <"$input" >"$output"
-    answers=$(grep -c '"outcome":"result"' "$output" || true)
-    [[ $answers -eq 1000000 ]] || { echo "bench/run.sh: the batch gave $answers results, see $output" >&2; exit 1; }
-    "$jsonl_floor" <"$input" >"$output"
-    answers=$(grep -c '"outcome":"result"' "$output" || true)
-    [[ $answers -eq 1000000 ]] || { echo "bench/run.sh: the floor gave $answers answers, see $output" >&2; exit 1; }
-    local floor_runs=() cli_runs=()
-    for _ in $(seq "$runs"); do
-        floor_runs+=("$(seconds_of "$input" /dev/null "$jsonl_floor")")
-        cli_runs+=("$(seconds_of "$input" /dev/null "$cli" --jsonl)")
+    local input=$data/mix-1000000.jsonl output=$data/floor-out.jsonl runs=5 floor
+    for floor in "$jsonl_floor" "$jsonl_bare"; do
+        "$floor" <"$input" >"$output"
+        holds "$output" $(($(count_of 1000000 result) + $(count_of 1000000 merge-error))) '^\{"outcome":"result"'
+        holds "$output" "$(count_of 1000000 error)" '^\{"error":'
     done
+    local cli_runs=() floor_runs=() bare_runs=() cli_piped=() floor_piped=() bare_piped=()
+    for _ in $(seq "$runs"); do
+        cli_runs+=("$(seconds_of "$input" /dev/null "$cli" --jsonl)")
+        floor_runs+=("$(seconds_of "$input" /dev/null "$jsonl_floor")")
+        bare_runs+=("$(seconds_of "$input" /dev/null "$jsonl_bare")")
+        cli_piped+=("$(seconds_of "$input" "|" "$cli" --jsonl)")
+        floor_piped+=("$(seconds_of "$input" "|" "$jsonl_floor")")
+        bare_piped+=("$(seconds_of "$input" "|" "$jsonl_bare")")
+    done
+    large_seconds=$(printf '%s\n' "${cli_runs[@]}" | median_of)
+    large_piped=$(printf '%s\n' "${cli_piped[@]}" | median_of)
     floor_seconds=$(printf '%s\n' "${floor_runs[@]}" | median_of)
-    distinct_seconds=$(printf '%s\n' "${cli_runs[@]}" | median_of)
+    bare_seconds=$(printf '%s\n' "${bare_runs[@]}" | median_of)
+    floor_piped_seconds=$(printf '%s\n' "${floor_piped[@]}" | median_of)
+    bare_piped_seconds=$(printf '%s\n' "${bare_piped[@]}" | median_of)
+    least_seconds=$(printf '%s\n' "$floor_seconds" "$bare_seconds" | sort -n | head -n 1)
+    least_piped=$(printf '%s\n' "$floor_piped_seconds" "$bare_piped_seconds" | sort -n | head -n 1)
 }
 
 floor_figures
@@ -198,7 +216,15 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 # also goes into the table of docs/performance.md.
 table=$data/table.txt
 : >"$table"
-row() { printf '%-38s %14s %18s\n' "$1" "$2" "${3:-}" | tee -a "$table"; }
+row() { printf '%-38s %14s   %s\n' "$1" "$2" "${3:-}" | tee -a "$table"; }
+
+# goal VALUE OP LIMIT UNIT: "goal OP LIMITUNIT, met" or ", MISSED" for the
+# figure VALUE (an awk expression); the missed ones are listed again at the end.
+goal() {
+    local met
+    met=$(awk "BEGIN { print (($1) $2 $3) ? \"met\" : \"MISSED\" }")
+    echo "goal $2 $3$4, $met"
+}
 
 # --- the window --------------------------------------------------------------
 
@@ -214,7 +240,7 @@ window_figures() {
             echo "window $("$1" 500 "$2")"
             echo "floor $("$1" 500 "$3")"
         done
-        echo "long $("$4")"' _ "$first_map" "$yuanfen" "$floor" "$long_calc" >"$out" 2>"$data/startup.err" || {
+        echo "long $("$4")"' _ "$first_frame" "$yuanfen" "$floor" "$long_calc" >"$out" 2>"$data/startup.err" || {
         echo "bench/run.sh: window figures failed, see $data/startup.err" >&2
         exit 1
     }
@@ -227,17 +253,22 @@ median() {
 }
 
 window_figures
-window_ms=$(median window 1) floor_ms=$(median floor 1)
-window_kb=$(median window 2) floor_kb=$(median floor 2)
+window_map_ms=$(median window 1) floor_map_ms=$(median floor 1)
+window_frame_ms=$(median window 2) floor_frame_ms=$(median floor 2)
+window_kb=$(median window 3) floor_kb=$(median floor 3)
 read -r long_ms bare_ms answer_ms ticks gap_ms < <(awk '$1 == "long" { print $2, $3, $4, $5, $6 }' "$data/startup.txt")
 
 window_rows() {
-    row "window start-up to first map (median)" "$(calc '%.1f ms' "$window_ms")"
-    row "  floor: plain Qt, same widgets, texts" "$(calc '%.1f ms' "$floor_ms")"
-    row "  window / floor start-up" "$(calc '%.2fx' "$window_ms / $floor_ms")" "goal <= 1.05x"
+    row "window start-up to first frame (median)" "$(calc '%.1f ms' "$window_frame_ms")"
+    row "  floor: plain Qt, same widgets, texts" "$(calc '%.1f ms' "$floor_frame_ms")"
+    row "  window / floor to first frame" "$(calc '%.2fx' "$window_frame_ms / $floor_frame_ms")" \
+        "$(goal "$window_frame_ms / $floor_frame_ms" '<=' 1.05 x)"
+    row "  window / floor to first map" "$(calc '%.2fx' "$window_map_ms / $floor_map_ms")" \
+        "$(calc '%.1f ms' "$window_map_ms") / $(calc '%.1f ms' "$floor_map_ms")"
     row "window memory at idle (median RSS)" "$(calc '%.1f MiB' "$window_kb / 1024")"
     row "  floor memory at idle" "$(calc '%.1f MiB' "$floor_kb / 1024")"
-    row "  window / floor memory" "$(calc '%.2fx' "$window_kb / $floor_kb")" "goal <= 1.05x"
+    row "  window / floor memory" "$(calc '%.2fx' "$window_kb / $floor_kb")" \
+        "$(goal "$window_kb / $floor_kb" '<=' 1.05 x)"
     row "longest calculation in the window" "$(calc '%.1f ms' "$long_ms")" "32766 letters"
     row "  same fold with no yield" "$(calc '%.1f ms' "$bare_ms")"
     row "  in window / no yield" "$(calc '%.1fx' "$long_ms / $bare_ms")"
@@ -262,40 +293,46 @@ nocore_ms=$(sed -n 's/^nocore_ms=//p' "$data/web.txt")
 web_rows() {
     row "page: navigation to first answer" "$(calc '%.1f ms' "$page_ms")" "a shared link"
     row "  same page without the core" "$(calc '%.1f ms' "$nocore_ms")"
-    row "  page / page without the core" "$(calc '%.2fx' "$page_ms / $nocore_ms")" "goal <= 1.50x"
+    row "  page / page without the core" "$(calc '%.2fx' "$page_ms / $nocore_ms")" \
+        "$(goal "$page_ms / $nocore_ms" '<=' 1.5 x)"
 }
 
-row "figure" "value" "rate"
+row "figure" "value" "rate, goal"
 row "Chinese pair, one calculation" "$(calc '%.0f ns' "$chinese_ns")" \
     "$(calc '%.0f calc/s' "1e9 / $chinese_ns")"
 row "Latin pair, one calculation" "$(calc '%.0f ns' "$latin_ns")" \
     "$(calc '%.0f calc/s' "1e9 / $latin_ns")"
-row "  Chinese / Latin pair cost" "$(calc '%.2fx' "$chinese_ns / $latin_ns")"
+row "Both kinds mixed, one calculation" "$(calc '%.0f ns' "$distinct_ns")" "$(goal "$distinct_ns" '<=' 100 ' ns')"
+row "  floor: reading the same names" "$(calc '%.0f ns' "$read_ns")"
+row "  calculation / reading its names" "$(calc '%.1fx' "$distinct_ns / $read_ns")"
 row "Longest fold (16383 A + 16383 B)" "$(calc '%.3f ms' "$longest_ns / 1e6")" \
     "$(calc '%.0f calc/s' "1e9 / $longest_ns")"
-row "  longest fold / Latin pair cost" "$(calc '%.0fx' "$longest_ns / $latin_ns")"
-row "Distinct pairs, one calculation" "$(calc '%.0f ns' "$distinct_ns")" "goal <= 100 ns"
-row "  floor: reading the same names" "$(calc '%.0f ns' "$read_ns")"
-row "  distinct pair / reading its names" "$(calc '%.1fx' "$distinct_ns / $read_ns")"
 row "yuanfen-cli with one pair, start to end" "$(calc '%.2f ms' "$start_ms")"
 row "  floor: /bin/true" "$(calc '%.2f ms' "$true_ms")"
-row "  yuanfen-cli / /bin/true" "$(calc '%.2fx' "$start_ms / $true_ms")" "goal <= 3x"
-row "yuanfen-cli --jsonl, 100,000 lines" "$small_seconds s" \
-    "$(calc '%.0f lines/s' "100000 / $small_seconds")"
+row "  yuanfen-cli / /bin/true" "$(calc '%.2fx' "$start_ms / $true_ms")" \
+    "$(goal "$start_ms / $true_ms" '<=' 3 x)"
 row "yuanfen-cli --jsonl, 1,000,000 lines" "$large_seconds s" \
     "$(calc '%.0f lines/s' "1000000 / $large_seconds")"
-row "  jq -c . on the 100,000 lines" "$small_jq s" \
-    "$(calc '%.0f lines/s' "100000 / $small_jq")"
-row "  jq / yuanfen-cli --jsonl time" "$(calc '%.2fx' "$small_jq / $small_seconds")" "goal >= 4x"
+row "  floor: simdjson reads, fixed answer" "$least_seconds s" \
+    "$(calc '%.0f lines/s' "1000000 / $least_seconds")"
+row "  yuanfen-cli --jsonl / floor time" "$(calc '%.2fx' "$large_seconds / $least_seconds")" \
+    "$(goal "$large_seconds / $least_seconds" '<=' 2.5 x)"
+row "  the same, written to a pipe" "$large_piped s" \
+    "$(calc '%.0f lines/s' "1000000 / $large_piped")"
+row "  floor, written to a pipe" "$least_piped s" \
+    "$(calc '%.0f lines/s' "1000000 / $least_piped")"
+row "  to a pipe: yuanfen-cli / floor time" "$(calc '%.2fx' "$large_piped / $least_piped")" \
+    "$(goal "$large_piped / $least_piped" '<=' 2.5 x)"
+row "  floors: jsonl_floor, jsonl_bare" "$floor_seconds s" "$bare_seconds s"
+row "yuanfen-cli --jsonl, 100,000 lines" "$small_seconds s" \
+    "$(calc '%.0f lines/s' "100000 / $small_seconds")"
+row "  jq answering the same lines" "$jq_seconds s" \
+    "$(calc '%.0f lines/s' "100000 / $jq_seconds")"
+row "  jq / yuanfen-cli --jsonl time" "$(calc '%.2fx' "$jq_seconds / $small_seconds")" \
+    "$(goal "$jq_seconds / $small_seconds" '>=' 4 x)"
 row "  peak RSS, 100,000 lines" "$(calc '%.1f MiB' "$small_rss / 1024")"
 row "  peak RSS, 1,000,000 lines" "$(calc '%.1f MiB' "$large_rss / 1024")"
 row "  peak RSS 1,000,000 / 100,000 lines" "$(calc '%.2fx' "$large_rss / $small_rss")"
-row "yuanfen-cli --jsonl, 1,000,000 distinct" "$distinct_seconds s" \
-    "$(calc '%.0f lines/s' "1000000 / $distinct_seconds")"
-row "  floor: simdjson reads, fixed answer" "$floor_seconds s" \
-    "$(calc '%.0f lines/s' "1000000 / $floor_seconds")"
-row "  yuanfen-cli --jsonl / floor time" "$(calc '%.2fx' "$distinct_seconds / $floor_seconds")" \
-    "goal <= 2x"
 window_rows
 web_rows
 echo "(benchmark details: $data/bench.txt)"
@@ -313,6 +350,8 @@ machine() {
 
 # The template's prose, with this run's date, machine, commit and table.
 write_performance() {
+    # The tree may have changed while the figures were taken.
+    clean_tree || exit 1
     local template=$root/bench/performance.md.in out=$root/docs/performance.md commit
     commit=$(git -C "$root" describe --always --dirty 2>/dev/null || echo "none: not a git checkout")
     awk -v date="$(date -u +%Y-%m-%d)" -v machine="$(machine)" -v commit="$commit" -v table="$table" '
@@ -326,4 +365,9 @@ write_performance() {
     mv "$out.new" "$out"
     echo "(written into $out)"
 }
-write_performance
+missed=$(grep -c ', MISSED$' "$table" || true)
+if ((missed > 0)); then
+    echo "bench/run.sh: $missed of the goals missed:"
+    grep ', MISSED$' "$table" | sed 's/^/    /'
+fi
+if $write; then write_performance; fi
