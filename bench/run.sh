@@ -261,13 +261,13 @@ read -r long_ms bare_ms answer_ms ticks gap_ms < <(awk '$1 == "long" { print $2,
 window_rows() {
     row "window start-up to first frame (median)" "$(calc '%.1f ms' "$window_frame_ms")"
     row "  floor: plain Qt, same widgets, texts" "$(calc '%.1f ms' "$floor_frame_ms")"
-    row "  window / floor to first frame" "$(calc '%.2fx' "$window_frame_ms / $floor_frame_ms")" \
+    row "  window / floor to first frame" "$(calc '%.3fx' "$window_frame_ms / $floor_frame_ms")" \
         "$(goal "$window_frame_ms / $floor_frame_ms" '<=' 1.05 x)"
-    row "  window / floor to first map" "$(calc '%.2fx' "$window_map_ms / $floor_map_ms")" \
+    row "  window / floor to first map" "$(calc '%.3fx' "$window_map_ms / $floor_map_ms")" \
         "$(calc '%.1f ms' "$window_map_ms") / $(calc '%.1f ms' "$floor_map_ms")"
     row "window memory at idle (median RSS)" "$(calc '%.1f MiB' "$window_kb / 1024")"
     row "  floor memory at idle" "$(calc '%.1f MiB' "$floor_kb / 1024")"
-    row "  window / floor memory" "$(calc '%.2fx' "$window_kb / $floor_kb")" \
+    row "  window / floor memory" "$(calc '%.3fx' "$window_kb / $floor_kb")" \
         "$(goal "$window_kb / $floor_kb" '<=' 1.05 x)"
     row "longest calculation in the window" "$(calc '%.1f ms' "$long_ms")" "32766 letters"
     row "  same fold with no yield" "$(calc '%.1f ms' "$bare_ms")"

@@ -41,7 +41,7 @@ packages_for() {
         package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
         desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin ;;
         fuzz) echo clang libclang-rt-dev ;;
-        bench) echo libbenchmark-dev time jq ;;
+        bench) echo libbenchmark-dev libxdamage-dev python3 time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
         fresh) echo debootstrap ;;
         web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei ;;
