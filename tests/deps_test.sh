@@ -48,7 +48,7 @@ expect "an unknown option is a usage error" 2 "" "scripts/deps.sh: unknown optio
 expect "no argument is a usage error" 2 "" "scripts/deps.sh: no purpose given $usage"
 expect "--help shows the usage" 0 '*' "" --help
 
-help=$(bash "$deps" --help)
+help=$(PATH="$fake:$PATH" bash "$deps" --help)
 if [[ $(head -n 1 <<<"$help") == "Usage: scripts/deps.sh [--list] PURPOSE..." ]] &&
     grep -q -- '--list' <<<"$help"; then
     passed=$((passed + 1))
@@ -58,7 +58,7 @@ else
 fi
 # Every purpose the usage error names is one --help explains and --list knows.
 for purpose in build window test package desktop fuzz bench shots fresh web windows; do
-    if grep -Eq "^  $purpose " <<<"$help" && bash "$deps" --list "$purpose" >/dev/null; then
+    if grep -Eq "^  $purpose " <<<"$help" && PATH="$fake:$PATH" bash "$deps" --list "$purpose" >/dev/null; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
