@@ -2,6 +2,7 @@
 # processes. Every process a script starts it ends itself, by its id.
 
 e2e_dir=$(dirname "${BASH_SOURCE[0]}")
+source "$e2e_dir/../lib/display.sh"
 
 # What a test runs its program under for a session bus: a private one where
 # dbus-run-session is installed, otherwise none. Never the caller's: what the
@@ -19,38 +20,6 @@ fi
 # on an X display (xvfb.sh, WIDTHxHEIGHTxDEPTH) and a session bus of its own.
 own_display() {
     exec bash "$e2e_dir/xvfb.sh" "$1" "${private_bus[@]}" bash "$0" --inside "${@:2}"
-}
-
-# start_xvfb LOG XVFB_ARGS...: starts Xvfb on a display number it picks
-# itself, with its log in LOG, and waits until it has said which; sets $xvfb
-# and $display, and fails if the server ended first (or, bound against a
-# hang, after a minute).
-start_xvfb() {
-    local log=$1 number
-    number=$(mktemp)
-    shift
-    Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$number" 2>"$log" &
-    xvfb=$!
-    for _ in $(seq 1200); do
-        [[ -s $number ]] && break
-        kill -0 $xvfb 2>/dev/null || break
-        sleep 0.05
-    done
-    display=:$(head -n 1 "$number")
-    rm -f "$number"
-    [[ $display != : ]]
-}
-
-# until_true COMMAND...: polls COMMAND until it succeeds, for at most a
-# minute: the bound only ends a test that would otherwise hang, it is never
-# what a step waits for.
-until_true() {
-    local _
-    for _ in $(seq 600); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 passed=0

@@ -7,6 +7,7 @@
 # whatever the daemons spawn ends with the namespace.
 # Usage: im_typing.sh ibus|fcitx5 YUANFEN CLOSE_WINDOW
 set -euo pipefail
+source "$(dirname "$0")/../lib/display.sh"
 
 usage() {
     echo "usage: $0 ibus|fcitx5 YUANFEN CLOSE_WINDOW" >&2
@@ -47,8 +48,8 @@ if [[ $stage == outer ]]; then
         command -v "$tool" >/dev/null || missing+=" $tool"
     done
     if [[ -n "$missing" ]]; then
-        echo "FAILED: not installed:$missing (bash scripts/deps.sh desktop installs them)" >&2
-        exit 1
+        echo "SKIPPED: not installed:$missing (bash scripts/deps.sh desktop installs them)"
+        exit 77
     fi
     [[ -x "$yuanfen" && -x "$close_window" ]] || usage
     # Removed only once the namespace is gone: the kernel ends every process
@@ -108,22 +109,13 @@ Layout=
 EOF
     fi
 
-    # Xvfb writes its display number to the file once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" \
-        >"$scratch/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s "$scratch/display" ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [[ ! -s "$scratch/display" ]]; then
+    if ! start_xvfb "$scratch/xvfb.log" -screen 0 1024x768x24; then
         echo "FAILED: Xvfb did not start:" >&2
         cat "$scratch/xvfb.log" >&2
         exit 1
     fi
-    DISPLAY=:$(head -n 1 "$scratch/display")
-    export DISPLAY
+    xvfb_pid=$xvfb
+    export DISPLAY=$display
     status=0
     dbus-run-session -- bash "$0" --session "$@" || status=$?
     exit "$status"
@@ -159,16 +151,6 @@ give_up() {
     exit 1
 }
 
-# Polls COMMAND... every 0.05 s until it succeeds, for at most 10 s.
-wait_for() {
-    local _
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 ibus_ready() {
     ibus engine libpinyin >/dev/null 2>&1 || true
     [[ "$(ibus engine 2>/dev/null)" == libpinyin ]]
@@ -191,14 +173,14 @@ case "$im" in
     ibus)
         ibus-daemon --panel=disable --emoji-extension=disable >"$log" 2>&1 &
         im_pid=$!
-        wait_for ibus_ready || give_up "ibus-daemon started with the libpinyin engine"
+        until_true ibus_ready || give_up "ibus-daemon started with the libpinyin engine"
         context_before=$(ibus_focused_context || true)
         ;;
     fcitx5)
         # Cloud pinyin would ask a web service for candidates.
         fcitx5 --disable=cloudpinyin >"$log" 2>&1 &
         im_pid=$!
-        wait_for fcitx5_ready || give_up "fcitx5 started"
+        until_true fcitx5_ready || give_up "fcitx5 started"
         ;;
 esac
 pass "$im started"
@@ -224,7 +206,7 @@ main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
 result_title='缘分测试 - 测试结果'
 error_title='出错啦...'
 
-wait_for has_window "$main_title" || give_up "the main window appeared"
+until_true has_window "$main_title" || give_up "the main window appeared"
 main=$(window_named "$main_title")
 xdotool windowfocus --sync "$main"
 
@@ -237,12 +219,12 @@ case "$im" in
             now=$(ibus_focused_context) || return 1
             [[ "$now" == *InputContext_* && "$now" != "$context_before" ]]
         }
-        wait_for context_changed || give_up "the window has a focused IBus input context"
+        until_true context_changed || give_up "the window has a focused IBus input context"
         ;;
     fcitx5)
-        wait_for fcitx5_state_is 1 || give_up "the window has a focused Fcitx input context"
+        until_true fcitx5_state_is 1 || give_up "the window has a focused Fcitx input context"
         xdotool key ctrl+space
-        wait_for fcitx5_state_is 2 || give_up "ctrl+space switches Fcitx to pinyin"
+        until_true fcitx5_state_is 2 || give_up "ctrl+space switches Fcitx to pinyin"
         ;;
 esac
 pass "the window's input context is live"
@@ -283,7 +265,7 @@ close_box() {
     xdotool windowfocus --sync "$box"
     xdotool key Return
     # With no window manager, focus falls to the root window when the box goes.
-    wait_for no_window "$title" 2>/dev/null && xdotool windowfocus --sync "$main"
+    until_true no_window "$title" 2>/dev/null && xdotool windowfocus --sync "$main"
 }
 # Pixel centre of the boy's box, from its twips (2685, 240, 2895 × 270).
 click_boy_box() {
@@ -305,7 +287,7 @@ xdotool type lisi
 xdotool key "$lisi_key"
 check "the girl's box holds 李四" copied_is '李四' ctrl+a ctrl+c
 xdotool key Return
-if wait_for has_window "$result_title"; then
+if until_true has_window "$result_title"; then
     pass "Enter shows the box titled $result_title"
     check "the result box reads the index 9% and its verdict" box_text_is "$result_title" \
         $'缘分指数: 9%\r\n\r\n有点距离, 没关系, 加油哈. 还可以努力追求.'
@@ -325,7 +307,7 @@ check "Enter while composing commits the letters zhangsan" copied_is 'zhangsan' 
 check "Enter while composing shows no error box" no_window "$error_title"
 check "Enter while composing shows no result box" no_window "$result_title"
 xdotool key Return
-if wait_for has_window "$error_title"; then
+if until_true has_window "$error_title"; then
     pass "Enter after composing calculates: the box titled $error_title"
     check "the box reads the merge error of zhangsan and 李四" box_text_is "$error_title" \
         $'合并出错, 请检查输入是否正确.\r\n也许你应该全填中文名, 或者全填英文名.'
@@ -336,7 +318,7 @@ fi
 
 "$close_window" "$main"
 exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-if wait_for exited; then
+if until_true exited; then
     status=0
     wait "$app_pid" || status=$?
     app_pid=
