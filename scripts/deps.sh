@@ -42,7 +42,7 @@ packages_for() {
         desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin ;;
         fuzz) echo clang libclang-rt-dev ;;
         bench) echo libbenchmark-dev libxdamage-dev python3 time jq ;;
-        shots) echo xvfb xauth xdotool x11-utils imagemagick ;;
+        shots) echo xvfb xauth xdotool x11-utils imagemagick icewm fonts-arphic-uming fonts-wqy-microhei ;;
         fresh) echo debootstrap ;;
         web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei ;;
         windows) echo cmake make g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libsimdjson-dev nlohmann-json3-dev googletest xvfb xauth fonts-wqy-microhei ;;

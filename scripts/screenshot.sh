@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Takes docs/window.png (the window as it opens) and docs/result.png (the
-# result box over the window after entering two names) on a virtual X screen,
-# so the pictures do not depend on the desktop they are taken from; and
-# docs/web.png, the web page with its result box, in headless Chromium.
+# result box over the window after entering two names) on a virtual X screen
+# under IceWM, a light window manager that draws the title bars and honours
+# the window's own buttons, so the pictures show what a desktop shows and do
+# not depend on the desktop they are taken from; and docs/web.png and
+# docs/phone.png, the web page with its result box at a desktop's size and at
+# a phone's, in headless Chromium.
 # Usage: scripts/screenshot.sh [PROGRAM]     (default: build/bin/yuanfen)
 # Environment: SHOT_BOY, SHOT_GIRL (default TOM, MARY), SHOT_SCREEN (800x600x24).
 set -euo pipefail
@@ -32,6 +35,7 @@ if [[ -z "${SHOT_ON_XVFB:-}" ]]; then
     python=/usr/bin/python3
     [[ -x $python ]] || python=python3
     "$python" scripts/lib/web_shot.py build-web/site docs/web.png "$boy" "$girl"
+    "$python" scripts/lib/web_shot.py --phone build-web/site docs/phone.png "$boy" "$girl"
 
     program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
     exec env SHOT_ON_XVFB=1 xvfb-run -a -s "-screen 0 $screen" bash "$0" "$program"
@@ -45,20 +49,58 @@ scratch=$(mktemp -d)
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$program" &
-pid=$!
+# The window manager's own settings, kept apart from the user's: a CJK face
+# for the title bars, and no task bar across the screen.
+mkdir "$scratch/icewm"
+cat >"$scratch/icewm/preferences" <<'EOT'
+TitleFontNameXft="WenQuanYi Micro Hei:size=9:bold"
+ShowTaskBar=0
+EOT
+ICEWM_PRIVCFG=$scratch/icewm icewm >"$scratch/icewm.log" 2>&1 &
+wm=$!
+pid=
 cleanup() {
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    local id
+    for id in $pid $wm; do
+        kill "$id" 2>/dev/null || true
+        wait "$id" 2>/dev/null || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+# A window manager says it manages the screen through this property of the root.
+for _ in $(seq 1 80); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.25
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "screenshot.sh: IceWM did not start:" >&2; cat "$scratch/icewm.log" >&2; exit 1; }
+
+"$program" &
+pid=$!
 
 # Keeps the pointer off the window so no hover effect shows in the pictures.
 xdotool mousemove 0 0
 
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$title" | head -n 1) ||
     { echo "screenshot.sh: no window titled $title appeared" >&2; exit 1; }
+
+# A window's rectangle on the screen with the frame the window manager drew
+# round it: left top right bottom.
+framed() {
+    local extents=
+    for _ in $(seq 1 40); do
+        extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',')
+        [[ -n "$extents" ]] && break
+        sleep 0.25
+    done
+    [[ -n "$extents" ]] || { echo "screenshot.sh: window $1 got no frame" >&2; return 1; }
+    local left right top bottom X Y WIDTH HEIGHT
+    read -r left right top bottom <<<"$extents"
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$((X - left)) $((Y - top)) $((X + WIDTH + right)) $((Y + HEIGHT + bottom))"
+}
 
 # Grabs until two shots in a row agree, so a half-painted window is never kept.
 grab_settled() {
@@ -79,11 +121,22 @@ grab_settled() {
     return 1
 }
 
-grab_settled docs/window.png -window "$main"
+# The part of the screen that rectangles (left top right bottom, one a line)
+# cover together, once it has settled, as out.
+grab_covering() {
+    local out=$1 left top right bottom
+    read -r left top right bottom < <(
+        awk 'NR == 1 { l = $1; t = $2; r = $3; b = $4 }
+             { if ($1 < l) l = $1; if ($2 < t) t = $2; if ($3 > r) r = $3; if ($4 > b) b = $4 }
+             END { print l, t, r, b }')
+    grab_settled "$scratch/screen.png" -window root
+    convert "$scratch/screen.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$out"
+}
+
+grab_covering docs/window.png < <(framed "$main")
 echo "wrote docs/window.png"
 
-# There is no window manager to give focus, so it is set on the window directly.
-xdotool windowfocus --sync "$main"
+xdotool windowactivate --sync "$main"
 xdotool type --delay 60 "$boy"
 xdotool key Tab
 xdotool type --delay 60 "$girl"
@@ -100,13 +153,5 @@ done
 [[ -n "$box" ]] || { echo "screenshot.sh: no result box appeared after Enter" >&2; exit 1; }
 
 # The picture spans both windows, so the box is seen where it sits over the window.
-read -r left top right bottom < <(
-    for id in "$main" "$box"; do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        echo "$X $Y $((X + WIDTH)) $((Y + HEIGHT))"
-    done | awk 'NR == 1 { l = $1; t = $2; r = $3; b = $4 }
-                { if ($1 < l) l = $1; if ($2 < t) t = $2; if ($3 > r) r = $3; if ($4 > b) b = $4 }
-                END { print l, t, r, b }')
-grab_settled "$scratch/screen.png" -window root
-convert "$scratch/screen.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage docs/result.png
+grab_covering docs/result.png < <(framed "$main" && framed "$box")
 echo "wrote docs/result.png"
