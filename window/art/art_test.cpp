@@ -363,11 +363,14 @@ void ArtTest::conveniencesCarryTheDrawings() {
 void ArtTest::heartIsDrawnForThePixelRatio_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("pixels");
+    QTest::newRow("0.5") << qreal(0.5) << 16;
     QTest::newRow("1.25") << qreal(1.25) << 40;
     QTest::newRow("1.5") << qreal(1.5) << 48;
     QTest::newRow("1.75") << qreal(1.75) << 56;
     QTest::newRow("2") << qreal(2) << 64;
+    QTest::newRow("2.5") << qreal(2.5) << 80;
     QTest::newRow("3") << qreal(3) << 96;
+    QTest::newRow("4, above the largest picture") << qreal(4) << 128;
 }
 
 void ArtTest::heartIsDrawnForThePixelRatio() {

@@ -30,13 +30,10 @@ QImage Embedded(const Picture& picture) {
                   QImage::Format_ARGB32_Premultiplied);
 }
 
-// The heart at pixels x pixels, from the nearest picture at or above that size.
+// The heart at pixels x pixels: the 256-colour picture at its own size, else
+// the smallest full-colour one at or above that size, scaled to it.
 QImage HeartImage(int pixels) {
-    if (pixels <= kLogicalPixels) {
-        const QImage small = LoadHeartImage();
-        if (pixels == kLogicalPixels) return small;
-        return small.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    if (pixels == kLogicalPixels) return LoadHeartImage();
     const auto* larger = std::find_if(std::begin(kSharper), std::end(kSharper),
                                       [pixels](const Picture& p) { return p.pixels >= pixels; });
     if (larger == std::end(kSharper)) larger = std::prev(std::end(kSharper));

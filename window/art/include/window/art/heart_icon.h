@@ -16,8 +16,8 @@ QImage LoadHeartImage();
 
 // The heart for 32 x 32 logical pixels on a screen of that device pixel
 // ratio: 32 x ratio device pixels (rounded), carrying the ratio. It is the
-// embedded picture of that size, or the next larger one scaled down; above
-// 3 the 96 px picture is scaled up. Needs a QGuiApplication.
+// embedded picture of that size, or the next larger full-colour one scaled
+// down; above 3 the 96 px picture is scaled up. Needs a QGuiApplication.
 QPixmap HeartPixmap(qreal devicePixelRatio = 1);
 
 // The window icon made from a HeartPixmap: the 32 px picture and, on a denser
