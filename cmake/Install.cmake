@@ -30,9 +30,24 @@ if(YUANFEN_WINDOW)
 
     install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml
+    # A homepage only for a maker's page on the web: a software centre cannot
+    # open the about page inside a package it has not installed.
+    file(READ ${PROJECT_SOURCE_DIR}/data/${YUANFEN_APP_ID}.metainfo.xml _metainfo)
+    if(YUANFEN_MAKER_PAGE)
+        string(REPLACE "&" "&amp;" _homepage "${YUANFEN_MAKER_PAGE}")
+        string(REPLACE "</developer_name>\n" "</developer_name>\n  <url type=\"homepage\">${_homepage}</url>\n"
+               _metainfo "${_metainfo}")
+    endif()
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/share/metainfo/${YUANFEN_APP_ID}.metainfo.xml
+         CONTENT "${_metainfo}" @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/share/metainfo/${YUANFEN_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
+
+# The about page, where the window's credit line leads by default: the window
+# finds it at ../share/yuanfen beside its own bin folder, in the build tree too.
+yuanfen_about_page(${PROJECT_BINARY_DIR}/share/yuanfen/about.html)
+install(FILES ${PROJECT_BINARY_DIR}/share/yuanfen/about.html DESTINATION ${CMAKE_INSTALL_DATADIR}/yuanfen)
 
 # Debian wants the licence as share/doc/<package>/copyright.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -70,13 +85,13 @@ if(TARGET yuanfen)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME yuanfen)
 endif()
 
-# The default is a placeholder address, like the maker's page; a real package
-# sets its own.
-set(YUANFEN_PACKAGE_MAINTAINER "Tarvendel <tarvendel@example.com>" CACHE STRING
+# The default address is one that cannot be mistaken for a real one (the
+# reserved .invalid domain); a real package sets its own.
+set(YUANFEN_PACKAGE_MAINTAINER "Tarvendel <tarvendel@yuanfen.invalid>" CACHE STRING
     "Maintainer field of the Debian package, \"Name <email>\"")
 if(NOT YUANFEN_PACKAGE_MAINTAINER MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
     message(FATAL_ERROR "YUANFEN_PACKAGE_MAINTAINER is '${YUANFEN_PACKAGE_MAINTAINER}'; "
-                        "Debian wants a name and an address: \"Name <user@example.org>\"")
+                        "Debian wants a name and a mail address: \"Name <user@host.domain>\"")
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -668,9 +669,16 @@ class WindowTest : public QObject {
         QVERIFY(seen.urls.empty());
         QTest::mouseClick(Child(*window, "lblPresent"), Qt::LeftButton, {}, QPoint(50, 7));
         QCOMPARE(int(seen.urls.size()), 1);
-        QCOMPARE(seen.urls[0], MakerPage());
-        QVERIFY(MakerPage().isValid());
-        QCOMPARE(MakerPage().scheme(), QStringLiteral("https"));
+        const QUrl page = seen.urls[0];
+        QCOMPARE(page, QUrl(QStringLiteral(YUANFEN_EXPECTED_PAGE)));
+        QVERIFY(page.isValid());
+        // A web address as set, or the about page, which is there to open.
+        if (page.isLocalFile()) {
+            QVERIFY2(QFileInfo(page.toLocalFile()).isFile(), qPrintable(page.toString()));
+        } else {
+            QVERIFY(page.scheme() == QStringLiteral("https") ||
+                    page.scheme() == QStringLiteral("http"));
+        }
         QVERIFY(seen.boxes.empty());
     }
 

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QKeyEvent>
@@ -62,7 +64,16 @@ QFont Font(const layout::Font& spec) {
 
 }  // namespace
 
-QUrl MakerPage() { return QUrl(QStringLiteral(YUANFEN_MAKER_PAGE)); }
+QUrl MakerPage() {
+    const QString setting = QStringLiteral(YUANFEN_MAKER_PAGE);
+    if (!setting.isEmpty()) return QUrl(setting);
+    // The about page lies under the prefix the program runs from, installed
+    // or in its build folder alike.
+    const QString about =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/yuanfen/about.html");
+    const QString canonical = QFileInfo(about).canonicalFilePath();
+    return QUrl::fromLocalFile(canonical.isEmpty() ? QDir::cleanPath(about) : canonical);
+}
 
 FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

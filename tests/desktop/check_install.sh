@@ -242,6 +242,7 @@ check "$man_rel/yuanfen-cli.1.gz is installed" test -f "$prefix/$man_rel/yuanfen
 check "$changelog_rel is installed" test -f "$prefix/$changelog_rel"
 check "$completion_rel is installed" test -f "$prefix/$completion_rel"
 check "$window_completion_rel is installed" test -f "$prefix/$window_completion_rel"
+check "share/yuanfen/about.html is installed" grep -q "by Tarvendel" "$prefix/share/yuanfen/about.html"
 
 echo "== validators"
 check "desktop-file-validate finds no errors" desktop_valid
@@ -389,6 +390,7 @@ check "package holds both manual pages" has_paths "./usr/$man_rel/yuanfen.1.gz" 
 check "package holds the changelog" has_path "./usr/$changelog_rel"
 check "package holds both bash completions" has_paths "./usr/$completion_rel" \
     "./usr/$window_completion_rel"
+check "package holds the about page" has_path ./usr/share/yuanfen/about.html
 
 echo "== lintian"
 # Errors and warnings fail the test. Informational and pedantic tags are

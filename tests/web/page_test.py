@@ -18,6 +18,7 @@ sys.path.insert(0, str(Path(__file__).parent))
 import browser  # noqa: E402
 
 CAPTION = "缘分测试 - 愿天下有情人终成眷属    v1.1"
+VERSION = "1.1.0"
 RESULT_TITLE = "缘分测试 - 测试结果"
 ERROR_TITLE = "出错啦..."
 MERGE_ERROR = "合并出错, 请检查输入是否正确.\n也许你应该全填中文名, 或者全填英文名."
@@ -127,7 +128,8 @@ def test_look(page):
                 text('#cmdCalc'), text('#lblPresent')];""")
     check("captions", texts, [CAPTION, CAPTION, "男生姓名:", "女生姓名:", "=> 测试缘分 <=", "by Tarvendel"])
     link = page.element("lblPresent")
-    check("the credit link", (link.get_attribute("href"), link.get_attribute("target")), (page.maker_page, "_blank"))
+    check("the credit link", (link.get_attribute("href"), link.get_attribute("target")),
+          (page.maker_page or f"{page.address}/about.html", "_blank"))
     for name in ("txtBoyName", "txtGirlName"):
         check(f"{name} holds at most", page.element(name).get_attribute("maxLength"), "32767")
     check("the heart", page.js("""
@@ -162,6 +164,27 @@ def test_look(page):
             expected = [t * twip for t in twips]
             check_that(f"at {width} px {name} lies at {rects[name]}, expected {expected}",
                        all(abs(a - e) < 1 for a, e in zip(rects[name], expected)))
+
+
+def test_about(page):
+    """The about page the credit leads to when the build names no other: it
+    loads from the site and from a folder, fetching nothing else."""
+    requests(page)
+    for address in (f"{page.address}/about.html", Path(page.site, "about.html").resolve().as_uri()):
+        page.driver.get(address)
+        shown = page.js("""
+            const text = (id) => document.getElementById(id).textContent;
+            return [document.title, text('credit'), text('version'), text('source'), text('licence')];""")
+        check(f"{address}: title, credit and version", shown[:3], ["关于缘分测试", "by Tarvendel", VERSION])
+        check_that(f"{address}: the source it came from: {shown[3]!r}",
+                   shown[3].startswith(f"本程序构建自 yuanfen {VERSION} 的"))
+        check_that(f"{address}: the MIT licence in full",
+                   shown[4].startswith("MIT License") and "THE SOFTWARE IS PROVIDED \"AS IS\"" in shown[4])
+        if page.maker_page:
+            check("the maker's page on the about page",
+                  page.js("return [...document.links].map((a) => a.href)"), [page.maker_page])
+        asked = [url.geturl() for url in requests(page)]
+        check(f"{address}: what it loads", asked, [address])
 
 
 def test_names(page):

@@ -31,7 +31,8 @@ inline constexpr int kMaxNestedCalculations = 32;
 // Builds the syllable table; InitPinYinTable unless a test says otherwise.
 using TableBuilder = std::function<bool(PinYinTable&)>;
 
-// The maker's web page, set at build time.
+// Where the credit line leads: the address set at build time, or else the
+// about page under the prefix the program runs from.
 QUrl MakerPage();
 
 class FMain : public QWidget {
