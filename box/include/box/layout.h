@@ -4,6 +4,7 @@
 // turns them into its own units with its own scale.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -63,6 +64,15 @@ inline constexpr std::array<Control, 9> kControls{{
     {"cmdCalc", kCmdCalc},
 }};
 
+constexpr bool WholePixels(const Rect& r) {
+    return r.left % kTwipsPerPixel == 0 && r.top % kTwipsPerPixel == 0 &&
+           r.width % kTwipsPerPixel == 0 && r.height % kTwipsPerPixel == 0;
+}
+// Each face may turn twips into pixels by plain division.
+static_assert(kClientWidth % kTwipsPerPixel == 0 && kClientHeight % kTwipsPerPixel == 0);
+static_assert(std::all_of(kControls.begin(), kControls.end(),
+                          [](const Control& c) { return WholePixels(c.rect); }));
+
 // imgLeft's picture, in pixels at 96 dots per inch: drawn at this natural
 // size from the box's top-left corner, never stretched to the box.
 inline constexpr int kIconPixels = 32;
@@ -94,8 +104,7 @@ inline constexpr std::array<std::u16string_view, 9> kFontChain{{
     u"Microsoft YaHei",
 }};
 
-// A length in twips as pixels at 96 dots per inch; every length above is a
-// whole number of pixels.
+// A length in twips as pixels at 96 dots per inch.
 constexpr int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
 // A size in points as pixels at 96 dots per inch.
