@@ -1,0 +1,63 @@
+# A Wine of a test's own: a throwaway prefix in a temporary folder and a
+# wineserver started for it, ended by its process id; nothing of the caller's
+# (~/.wine, the home folder, the display) is used or left behind. Sourced.
+#   wine_start DIR   makes the prefix in DIR (which must be empty) and starts its server
+#   wine_stop        ends the server and removes its socket folder; the caller removes DIR
+# wine_start sets WINEPREFIX and exports what Wine needs; run programs with `wine`.
+
+wine_server_pid=
+wine_server_dir=
+
+wine_start() {
+    local dir=$1
+    local tool
+    for tool in wine wineserver; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "no $tool (bash scripts/deps.sh windows installs Wine)"
+            return 77
+        fi
+    done
+    mkdir -p "$dir/prefix" "$dir/home" || return 1
+    export WINEPREFIX=$dir/prefix WINEDEBUG=-all HOME=$dir/home
+    # No Mono or Gecko to offer, no menu entries for the desktop, and no
+    # window on whatever display the caller has.
+    export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+    unset DISPLAY WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WINESERVER
+    wineserver --foreground --persistent >"$dir/wineserver.log" 2>&1 &
+    wine_server_pid=$!
+    # The server works in its socket's folder, wherever this Wine keeps it
+    # (/tmp/.wine-UID/server-*, or Debian's /tmp/wine-XXXXXX/server-*).
+    local round
+    for round in $(seq 300); do
+        wine_server_dir=$(readlink "/proc/$wine_server_pid/cwd" 2>/dev/null)
+        [[ $wine_server_dir == */server-* && -S $wine_server_dir/socket ]] && break
+        if ! kill -0 "$wine_server_pid" 2>/dev/null; then
+            echo "wineserver ended at once:"
+            cat "$dir/wineserver.log"
+            return 1
+        fi
+        sleep 0.1
+    done
+    if [[ $wine_server_dir != */server-* || ! -S $wine_server_dir/socket ]]; then
+        echo "wineserver made no socket in 30 s"
+        return 1
+    fi
+    # The prefix, made now so that what it says does not mix with a program's output.
+    if ! wine wineboot --init >"$dir/wineboot.log" 2>&1; then
+        echo "wineboot could not make the prefix:"
+        cat "$dir/wineboot.log"
+        return 1
+    fi
+}
+
+wine_stop() {
+    [[ -n $wine_server_pid ]] || return 0
+    wineserver -k 2>/dev/null
+    wait "$wine_server_pid" 2>/dev/null
+    wine_server_pid=
+    # The server leaves its folder behind, and the folder above it, when no
+    # other server has one there.
+    rm -rf "$wine_server_dir"
+    rmdir "${wine_server_dir%/*}" 2>/dev/null
+    wine_server_dir=
+}
