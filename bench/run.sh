@@ -38,7 +38,7 @@ clean_tree() {
 }
 if $write; then clean_tree || exit 1; fi
 
-bash "$root/scripts/deps.sh" build window bench shots web
+bash "$root/scripts/deps.sh" build window bench shots web windows
 
 cmake -S "$root" --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target yuanfen_bench yuanfen-cli yuanfen \
@@ -297,6 +297,21 @@ web_rows() {
         "$(goal "$page_ms / $nocore_ms" '<=' 1.5 x)"
 }
 
+# --- the Windows programs ------------------------------------------------------
+
+# Their sizes as the zip carries them, stripped, and the zip's.
+windows=$build/windows
+cmake -S "$root" --preset windows -B "$windows" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$windows" -j "$(nproc)" >/dev/null
+windows_rows() {
+    local file label="Windows:"
+    for file in "$windows"/zip/yuanfen-*-windows-x64/*.exe "$windows"/yuanfen-*-windows-x64.zip; do
+        row "$label ${file##*/}" "$(calc '%.0f KiB' "$(stat -c %s "$file") / 1024")" \
+            "$([[ $file == *.exe ]] && echo stripped)"
+        label=" "
+    done
+}
+
 row "figure" "value" "rate, goal"
 row "Chinese pair, one calculation" "$(calc '%.0f ns' "$chinese_ns")" \
     "$(calc '%.0f calc/s' "1e9 / $chinese_ns")"
@@ -335,6 +350,7 @@ row "  peak RSS, 1,000,000 lines" "$(calc '%.1f MiB' "$large_rss / 1024")"
 row "  peak RSS 1,000,000 / 100,000 lines" "$(calc '%.2fx' "$large_rss / $small_rss")"
 window_rows
 web_rows
+windows_rows
 echo "(benchmark details: $data/bench.txt)"
 
 # --- docs/performance.md ---------------------------------------------------

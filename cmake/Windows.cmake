@@ -37,8 +37,12 @@ if(BUILD_TESTING)
     set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh)
 endif()
 
-# yuanfen-<version>-windows-x64.zip: the programs stripped, the README and the
-# licence, in one folder. Made once every folder is read, so that it finds the
+# The about page beside the programs, where the window's credit line leads
+# unless YUANFEN_MAKER_PAGE names an address.
+yuanfen_about_page(${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/about.html)
+
+# yuanfen-<version>-windows-x64.zip: the programs stripped, the README, the
+# licence and the about page, in one folder. Made once every folder is read, so that it finds the
 # window program wherever that is added.
 function(yuanfen_windows_zip)
     set(_name ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
@@ -57,16 +61,19 @@ function(yuanfen_windows_zip)
                               $<TARGET_FILE:${_program}>)
         list(APPEND _files ${_name}/${_program}.exe)
     endforeach()
-    foreach(_file IN ITEMS README.md LICENSE)
-        list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${_file} ${_stage})
-        list(APPEND _files ${_name}/${_file})
+    set(_others ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/about.html)
+    foreach(_file IN LISTS _others)
+        get_filename_component(_file_name ${_file} NAME)
+        list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy ${_file} ${_stage})
+        list(APPEND _files ${_name}/${_file_name})
     endforeach()
     add_custom_command(OUTPUT ${_zip}
         ${_commands}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${_zip}
         COMMAND ${CMAKE_COMMAND} -E tar cf ${_zip} --format=zip ${_files}
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/zip
-        DEPENDS ${_programs} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DEPENDS ${_programs} ${_others}
         COMMENT "Making ${_name}.zip"
         VERBATIM)
     add_custom_target(windows_zip ALL DEPENDS ${_zip})

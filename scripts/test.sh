@@ -24,7 +24,7 @@ trap 'print_counts' EXIT
 
 printf '==> Checking the Debian packages the tests need\n'
 start=$SECONDS
-if ! bash scripts/deps.sh build window test package desktop fuzz web; then
+if ! bash scripts/deps.sh build window test package desktop fuzz web windows; then
     count_failed_step
     exit 1
 fi

@@ -3,7 +3,7 @@
 # found by the first line tests/readme/blocks.md names it by.
 # Usage: tests/readme/check.sh examples BUILD_DIR     every console block, against BUILD_DIR,
 #                                                     and README.md against blocks.md
-#        tests/readme/check.sh package|by-hand|web    that recipe, in a fresh copy of the tree
+#        tests/readme/check.sh package|by-hand|web|windows   that recipe, in a fresh copy of the tree
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -12,7 +12,7 @@ source "$root/tests/lib/source_tree.sh"
 source "$root/scripts/lib/failed_output.sh"
 
 usage() {
-    echo "usage: $0 examples BUILD_DIR | package | by-hand | web" >&2
+    echo "usage: $0 examples BUILD_DIR | package | by-hand | web | windows" >&2
     exit 2
 }
 
@@ -109,7 +109,7 @@ examples() {
     # A recipe no test runs would go unchecked.
     while IFS= read -r section; do
         case "$section" in
-            package | install | by-hand | contributing | web) pass "the $section recipe has a check" ;;
+            package | install | by-hand | contributing | web | windows) pass "the $section recipe has a check" ;;
             # CI runs the quick start on fresh roots; the runner has a test of its own.
             quick-start | fresh-root) pass "the $section recipe is run elsewhere" ;;
             *) fail "no check runs the sh block \"$section\"" ;;
@@ -241,12 +241,24 @@ recipe() {
                 fi
             fi
             ;;
+        windows)
+            if run_recipe windows "$work/tree"; then
+                local made
+                for made in bin/yuanfen-cli.exe yuanfen-*-windows-x64.zip; do
+                    if compgen -G "$work/tree/build-windows/$made" >/dev/null; then
+                        pass "the windows recipe made build-windows/$made"
+                    else
+                        fail "the windows recipe made build-windows/$made"
+                    fi
+                done
+            fi
+            ;;
     esac
     finish "$section recipe"
 }
 
 case "${1:-}" in
     examples) [[ $# -eq 2 && -d $2 ]] || usage; examples "$(cd "$2" && pwd)" ;;
-    package | by-hand | web) [[ $# -eq 1 ]] || usage; recipe "$1" ;;
+    package | by-hand | web | windows) [[ $# -eq 1 ]] || usage; recipe "$1" ;;
     *) usage ;;
 esac

@@ -28,7 +28,9 @@ check() {
     local what=$1 status=$2 expected=$3
     shift 3
     local command=(wine "$exe" "$@") got=0
-    LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "${command[@]}")" /dev/null </dev/null >"$work/tty" || got=$?
+    # script runs the command with $SHELL, which must read bash's quoting.
+    SHELL=$BASH LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "${command[@]}")" /dev/null \
+        </dev/null >"$work/tty" || got=$?
     local shown
     shown=$(sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g' "$work/tty"; echo x)
     shown=${shown%x}
