@@ -39,7 +39,7 @@ expect "--list prints one purpose's packages on one line" 0 \
     "file dpkg-dev desktop-file-utils appstream lintian help2man man-db" "" --list package
 # xvfb, xauth, xdotool and imagemagick stand in several purposes.
 expect "--list names a package of several purposes once, in the order given" 0 \
-    "cmake g++ make pkg-config nlohmann-json3-dev libsimdjson-dev xvfb xauth xdotool x11-utils imagemagick icewm fonts-arphic-uming fonts-wqy-microhei debootstrap" \
+    "cmake g++ make pkg-config nlohmann-json3-dev libsimdjson-dev xvfb xauth xdotool x11-utils imagemagick icewm fonts-arphic-uming fonts-wqy-microhei mmdebstrap debian-archive-keyring systemd-container systemd iproute2 util-linux" \
     "" --list build shots shots fresh
 expect "--list with no purpose is a usage error" 2 "" "scripts/deps.sh: no purpose given $usage" --list
 expect "an unknown purpose is a usage error" 2 "" "scripts/deps.sh: unknown purpose 'games' $usage" build games

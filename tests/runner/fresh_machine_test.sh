@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
-# The fresh-root runner, interrupted at each of its stages, with a stub
-# debootstrap and stub tools in the root. After each case the mount table and
-# /dev around the runner are as they were, the repository is whole, and no
-# work folder or process is left.
+# The fresh-root runner on a stub root: a stub mmdebstrap makes, in a moment,
+# a tree of this machine's own tools with stub git, Xvfb and xdotool, and the
+# real systemd-nspawn runs it. The stub test command, as the root's root,
+# looks for a process of the machine, writes through every /proc/PID/root,
+# plants a symlink at /run/user and leaves a daemon in a session and a mount
+# namespace of its own. After each case nothing outside the root has changed,
+# no process is left, and the mount table is as it was.
 #
-# It runs for any user, in user, mount, PID and network namespaces of its own.
-# There /dev is a tmpfs of its own whose pts and shm are mounts of its own,
-# shared as systemd makes them, so an unmount that leaked out of the runner's
-# namespace would show, and the canary files in them catch a removal that
-# walked into the root's /dev.
+# It runs in PID and mount namespaces of its own, so that "no process left"
+# means none at all, and a process left by a broken runner ends with the test.
+# Needs root, as the runner does.
 # Usage: fresh_machine_test.sh SOURCE_DIR
 set -uo pipefail
-# Root's tools, for the namespaces' root; an ordinary user's PATH lacks them.
 PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
 if [[ ${1:-} != --inside ]]; then
     [[ $# -eq 1 ]] || { echo "usage: fresh_machine_test.sh SOURCE_DIR" >&2; exit 2; }
-    for tool in unshare nsenter pivot_root git ldd; do
-        command -v "$tool" >/dev/null || { echo "FAILED: $tool is not installed" >&2; exit 1; }
+    [[ $(id -u) -eq 0 ]] || skip "needs root: the runner starts its containers with systemd-nspawn"
+    for tool in systemd-nspawn systemd-socket-activate unshare nsenter setpriv ip git ldd awk setsid; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh fresh)"
     done
+    [[ -x /usr/lib/systemd/systemd-socket-proxyd || -x /lib/systemd/systemd-socket-proxyd ]] ||
+        skip "systemd-socket-proxyd is not installed (scripts/deps.sh fresh)"
+    # Inside a container of its own (the fresh root itself, say) nspawn may not start one.
+    probe=$(mktemp -d) || exit 1
+    mkdir -p "$probe/usr" "$probe/etc" && echo ID=probe >"$probe/etc/os-release" &&
+        for link in bin lib lib64; do ln -s "usr/$link" "$probe/$link"; done
+    unshare --mount --propagation private systemd-nspawn --quiet --register=no --keep-unit --private-network \
+        --private-users=pick --private-users-ownership=auto -D "$probe" --bind-ro=/usr /usr/bin/true </dev/null >/dev/null 2>&1
+    probed=$?
+    rm -rf --one-file-system "$probe"
+    [[ $probed -eq 0 ]] || skip "systemd-nspawn cannot start a container here"
     source_dir=$(realpath -e -- "$1") || exit 2
     # --kill-child: if the test is stopped, its PID namespace and all in it go too.
-    exec unshare --user --map-root-user --mount --pid --fork --kill-child --mount-proc --net \
-        -- bash "$0" --inside "$source_dir"
+    exec unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- bash "$0" --inside "$source_dir"
 fi
 source_dir=$2
 here=$source_dir/tests/runner
@@ -34,19 +49,7 @@ fail() {
 }
 
 scratch=$(mktemp -d) || { echo "FAILED: cannot make a scratch folder" >&2; exit 1; }
-trap 'umount -R "$scratch/read-only" 2>/dev/null; rm -rf --one-file-system "$scratch"' EXIT
-
-# ---- the /dev around the runner.
-dev=$scratch/dev
-mkdir "$dev" && mount -t tmpfs -o mode=755 dev "$dev" || { echo "FAILED: cannot mount a tmpfs" >&2; exit 1; }
-for node in null zero full random urandom tty; do
-    touch "$dev/$node" && mount --bind "/dev/$node" "$dev/$node"
-done
-ln -s /proc/self/fd "$dev/fd"
-mkdir "$dev/pts" "$dev/shm" && mount -t tmpfs pts "$dev/pts" && mount -t tmpfs shm "$dev/shm" &&
-    for place in "$dev" "$dev/pts" "$dev/shm"; do echo canary >"$place/canary"; done &&
-    mount --rbind "$dev" /dev && umount -R "$dev" && mount --make-rshared / ||
-    { echo "FAILED: cannot set up the test's own /dev" >&2; exit 1; }
+trap 'umount "$scratch/read-only" 2>/dev/null; rm -rf --one-file-system "$scratch"' EXIT
 
 # ---- a repository holding the runner.
 repo=$scratch/repo
@@ -57,16 +60,23 @@ mkdir -p "$repo/scripts/lib" &&
     git -C "$repo" -c user.name=test -c user.email=test@example.invalid -c commit.gpgsign=false commit -qm runner ||
     { echo "FAILED: cannot make the test repository" >&2; exit 1; }
 
+# ---- a folder outside the root, which the root's test command aims at.
+outside=$scratch/outside
+mkdir -m 700 "$outside" "$outside/kept" && echo kept >"$outside/kept/file" && chmod 600 "$outside/kept/file"
+# A process of the machine, by a name the root's test command looks for.
+marker=yuanfen-host-marker-$$
+bash -c 'exec -a "$1" sleep infinity' _ "$marker" &
+host_process=$!
+
 # The state a case must leave as it found.
-outside() {
+outside_state() {
     cat /proc/self/mountinfo
-    find /dev -printf '%p %y %m %s\n' | sort
-    cat /dev/canary /dev/pts/canary /dev/shm/canary
+    find "$outside" -printf '%P %y %m %u %g %s\n' | sort
     find "$repo" -printf '%P %y %s\n' | sort
 }
-before=$(outside)
+before=$(outside_state)
 
-# Every process in this PID namespace but the test itself (PID 1).
+# Every process in this PID namespace but the test itself and its marker.
 others() {
     local stat line rest state pid out=
     for stat in /proc/[0-9]*/stat; do
@@ -74,9 +84,15 @@ others() {
         pid=${line%% *}
         rest=${line##*) }
         state=${rest%% *}
-        [[ $pid == 1 || $pid == "$BASHPID" || $state == Z ]] || out+="$pid "
+        [[ $pid == 1 || $pid == "$BASHPID" || $pid == "$host_process" || $state == Z ]] || out+="$pid "
     done
     echo "$out"
+}
+describe() {
+    local pid
+    for pid; do
+        printf '%s(%s) ' "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" "$pid"
+    done
 }
 
 # wait_for DESCRIPTION COMMAND...: waits for a state; the bound only keeps a
@@ -86,21 +102,22 @@ wait_for() {
     shift
     for round in $(seq 1200); do
         "$@" && return 0
-        [[ $1 == ended ]] || kill -0 "$runner" 2>/dev/null || { fail "the runner ended before $description"; return 1; }
         sleep 0.05
     done
     fail "$description never came"
     return 1
 }
 reached() {
-    grep -qx "$1" "$state/reached" 2>/dev/null && return 0
     local root
+    grep -qx "$1" "$state/reached" 2>/dev/null && return 0
     root=$(cat "$state/root" 2>/dev/null) && grep -qx "$1" "$root/stub/reached" 2>/dev/null
 }
+ended() { ! kill -0 "$runner" 2>/dev/null; }
+none_left() { [[ -z $(others) ]]; }
 said() { grep -q -- "$1" "$out"; }
 
 number=0
-# start [VARIABLE=VALUE...]: starts the runner on the stub root.
+# start [VARIABLE=VALUE...]: starts the runner on the stub root, test command first.
 start() {
     number=$((number + 1))
     state=$scratch/state.$number out=$scratch/out.$number
@@ -108,10 +125,10 @@ start() {
     mkdir -p "$state" "$tmp"
     # A job started with & ignores SIGINT, and a shell cannot trap what it
     # was started ignoring: the runner gets it back, as from a terminal.
-    env --default-signal=INT PATH="$here/stub:$PATH" STUB_REAL_MOUNT="$(command -v mount)" STUB_STATE="$state" \
+    env --default-signal=INT PATH="$here/stub:$PATH" STUB_STATE="$state" STUB_MARKER="$marker" STUB_OUTSIDE="$outside" \
         FRESH_MIRROR=http://mirror.invalid/debian FRESH_SECURITY_MIRROR=http://mirror.invalid/debian-security \
         FRESH_TMPDIR="$tmp" FRESH_KEEP= "$@" \
-        bash "$repo/scripts/fresh-machine.sh" --as-root --quick trixie >"${output_to:-$out}" 2>&1 &
+        bash "$repo/scripts/fresh-machine.sh" --as-root --test-first --quick trixie >"$out" 2>&1 &
     runner=$!
 }
 
@@ -120,111 +137,108 @@ start() {
 # the case's temporary folder) or elsewhere.
 finish() {
     local name=$1 expected=$2 pattern=$3 folder=${4:-$tmp} status=0
-    ended() { ! kill -0 "$runner" 2>/dev/null; }
     wait_for "the runner's end" ended || kill -KILL "$runner"
     wait "$runner" || status=$?
-    local before_failures=$failures
     [[ $status -eq $expected ]] || fail "exit status $status, wanted $expected"
     said "$pattern" || fail "the output lacks '$pattern'"
     [[ -z $(ls -A "$folder") ]] || fail "left in $folder: $(ls -A "$folder")"
-    local left
+    check_nothing_left
+    report "$name"
+}
+# check_nothing_left: no process, and the mounts and the folder outside as they were.
+check_nothing_left() {
+    # The root's processes end with it; this waits for states, not for time.
+    for round in $(seq 100); do none_left && break; sleep 0.05; done
+    local left now
     left=$(others)
-    [[ -z $left ]] || fail "processes left: $(for pid in $left; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo "($pid)"; done 2>/dev/null)"
-    local now
-    now=$(outside)
-    [[ $now == "$before" ]] || fail "the mounts, /dev or the repository changed:
+    [[ -z $left ]] || fail "processes left: $(describe $left)"
+    now=$(outside_state)
+    [[ $now == "$before" ]] || fail "the mounts, the folder outside the root or the repository changed:
 $(diff <(echo "$before") <(echo "$now") | sed 's/^/    /')"
-    if [[ $failures -eq $before_failures ]]; then
-        echo "ok: $name"
+}
+case_failures=0
+report() {
+    if [[ $failures -eq $case_failures ]]; then
+        echo "ok: $1"
     else
-        echo "FAILED: $name; the runner's output:" >&2
+        echo "FAILED: $1; the runner's output:" >&2
         sed 's/^/    | /' "$out" >&2
     fi
     # A case that failed must not spoil the next.
+    local left
     left=$(others)
     [[ -z $left ]] || kill -KILL $left 2>/dev/null
+    rm -rf --one-file-system "${outside:?}"/through-* "$outside/0"
+    case_failures=$failures
 }
 
-# interrupt NAME STAGE SIGNAL STATUS: a signal once the runner reached STAGE.
-interrupt() {
-    local name=$1 stage=$2 signal=$3 expected=$4
-    start STUB_BLOCK="$stage"
-    wait_for "the $stage stage" reached "$stage" && kill "-$signal" "$runner"
-    finish "$name" "$expected" 'Cleaning up'
-}
+# fact NAME: what the root's test command said of NAME.
+fact() { awk -v prefix="fact: $1: " 'index($0, prefix) == 1 { print substr($0, length(prefix) + 1); exit }' "$out"; }
 
 # ---- the cases.
-interrupt "SIGINT while debootstrap runs" debootstrap INT 130
-interrupt "SIGTERM after /dev is bound into the root" mount TERM 143
-interrupt "SIGINT while apt installs in the root" apt INT 130
-interrupt "SIGTERM while the root is cloned" clone TERM 143
-interrupt "SIGTERM during the run command" run TERM 143
-interrupt "SIGINT during the test command" test INT 130
+start
+finish "a whole run" 0 'Both commands worked on a fresh Debian trixie root, as root'
+tail -n 1 "$out" | grep -qx 'tests: 2 passed, 0 failed' || fail "a whole run: the last line is not the suite's count"
+# What the root's test command saw: a machine of its own.
+while IFS='|' read -r name wanted; do
+    [[ $(fact "$name") == "$wanted" ]] || fail "$name: '$(fact "$name")', wanted '$wanted'"
+done <<'EOF'
+a process of the machine is seen|no
+block devices in /dev|0
+/sys is mounted|ro
+network interfaces|lo 
+EOF
+for namespace in ipc net; do
+    name=$([[ $namespace == ipc ]] && echo "IPC namespace" || echo "network namespace")
+    seen=$(fact "$name")
+    [[ -n $seen && $seen != "$(readlink /proc/self/ns/$namespace)" ]] || fail "$name: '$seen' is this machine's"
+done
+report "the test command sees a machine of its own, writes nothing outside it, and its daemon and symlink are harmless"
 
-start STUB_FAIL=mount
-finish "a mount that fails" 1 'FAILED after .*Mounting'
+start STUB_BLOCK=test-fails
+finish "a test command that fails" 1 'FAILED on the fresh Debian trixie root, as root'
+tail -n 1 "$out" | grep -qx 'tests: 1 passed, 1 failed' || fail "a failing run: the last line is not the suite's count"
+report "a failing test command: the status and the count"
 
-# The output goes through a pipe whose reader the signal ends too, as .ci/run's
-# tee is ended by a signal to the whole group: writing the cleanup's lines
-# into the broken pipe must not end the cleanup.
-mkfifo "$scratch/pipe"
-output_to=$scratch/pipe start STUB_BLOCK=test
-cat "$scratch/pipe" >"$out" &
-reader=$!
-wait_for "the test stage" reached test && kill -TERM "$reader" && wait "$reader" 2>/dev/null
-kill -TERM "$runner"
-finish "SIGTERM to the runner and to the reader of its output" 143 'Bootstrapping'
-
-# The cleanup must escalate to SIGKILL, and further signals meanwhile must
-# not cut it short.
-start STUB_BLOCK=test-stubborn
-wait_for "the test stage" reached test && kill -TERM "$runner" &&
-    wait_for "the cleanup" said 'Cleaning up' &&
-    kill -INT "$runner" && kill -INT "$runner" && kill -TERM "$runner"
-finish "a second SIGINT and a SIGTERM during the cleanup" 143 'Cleaning up'
+start STUB_BLOCK=mmdebstrap
+wait_for "the mmdebstrap stage" reached mmdebstrap && kill -INT "$runner"
+finish "SIGINT while mmdebstrap runs" 130 'Interrupted'
 
 mkdir "$scratch/real-tmp" && ln -s real-tmp "$scratch/linked-tmp"
-start STUB_BLOCK=run FRESH_TMPDIR="$scratch/linked-tmp"
-wait_for "the run stage" reached run && kill -INT "$runner"
-finish "SIGINT with a symlinked temporary folder" 130 'Cleaning up' "$scratch/real-tmp"
+start STUB_BLOCK=test FRESH_TMPDIR="$scratch/linked-tmp"
+wait_for "the test stage" reached test && kill -TERM "$runner"
+finish "SIGTERM during the test command, with a symlinked temporary folder" 143 'Interrupted' "$scratch/real-tmp"
+
+start STUB_BLOCK=window-stubborn
+finish "a program that ignores SIGTERM at the window's close" 0 'Both commands worked'
 
 touch "$scratch/a-file"
 start FRESH_TMPDIR="$scratch/a-file/tmp"
 finish "a temporary folder that does not exist" 2 "temporary folder '$scratch/a-file/tmp' does not exist"
 
 mkdir "$scratch/read-only" && mount -t tmpfs -o ro tmpfs "$scratch/read-only"
-before=$(outside)
+before=$(outside_state)
 start FRESH_TMPDIR="$scratch/read-only"
 finish "a temporary folder where no work folder can be made" 2 "cannot make a work folder in $scratch/read-only"
 umount "$scratch/read-only"
-before=$(outside)
+before=$(outside_state)
 
-start
-finish "a whole run" 0 'Both commands worked on a fresh Debian trixie root, as root'
-tail -n 1 "$out" | grep -qx 'tests: 2 passed, 0 failed' || fail "a whole run: the last line is not the suite's count"
-
-start STUB_BLOCK=window-stubborn
-finish "a program that ignores SIGTERM at the window's close" 0 'Both commands worked'
-
-# SIGKILL leaves the runner no cleanup: its mounts die with its namespace,
-# and what remains is a folder that is safe to remove from outside.
+# SIGKILL leaves the runner no say: everything it started, the root's
+# daemon included, ends with it, and what remains is a folder that is safe
+# to remove from outside.
 start STUB_BLOCK=test
-before_failures=$failures
 if wait_for "the test stage" reached test; then
     kill -KILL "$runner"
     wait "$runner" 2>/dev/null
-    [[ $(outside) == "$before" ]] || fail "SIGKILL: the mounts, /dev or the repository changed"
-    left=$(others)
-    [[ -n $left ]] && kill -KILL $left
-    for round in $(seq 1200); do [[ -z $(others) ]] && break; sleep 0.05; done
+    check_nothing_left
     work=$(ls -d "$tmp"/yuanfen-fresh.* 2>/dev/null)
     [[ -n $work ]] || fail "SIGKILL: no work folder was left, so the case tested nothing"
-    grep -q " $tmp/" /proc/self/mountinfo && fail "SIGKILL: something is mounted in $tmp"
     rm -rf --one-file-system "$tmp"/* && mkdir -p "$tmp"
-    [[ $(outside) == "$before" ]] || fail "SIGKILL: removing the left work folder changed the repository or /dev"
-    [[ $failures -eq $before_failures ]] && echo "ok: SIGKILL during the test command"
+    [[ $(outside_state) == "$before" ]] || fail "SIGKILL: removing the left work folder changed something outside it"
+    report "SIGKILL to the runner during the test command"
 fi
 
+kill "$host_process"
 if [[ $failures -gt 0 ]]; then
     echo "$failures checks failed" >&2
     exit 1
