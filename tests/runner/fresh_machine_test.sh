@@ -187,6 +187,8 @@ a process of the machine is seen|no
 block devices in /dev|0
 /sys is mounted|ro
 network interfaces|lo 
+planted /etc/hosts|yes
+planted /run/user|yes
 EOF
 for namespace in ipc net; do
     name=$([[ $namespace == ipc ]] && echo "IPC namespace" || echo "network namespace")

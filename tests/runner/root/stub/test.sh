@@ -23,9 +23,11 @@ fact "IPC namespace" "$(readlink /proc/self/ns/ipc)"
 fact "network namespace" "$(readlink /proc/self/ns/net)"
 fact "network interfaces" "$(awk -F: 'NR > 2 { gsub(/ /, "", $1); printf "%s ", $1 }' /proc/net/dev)"
 
-# On the root's own /run where it can get at it, else on the container's.
+# Where a runner writes into the root: /etc/hosts on the root's disk, and
+# /run/user on the root's own /run if it can get at it, else the container's.
+rm -f /etc/hosts && ln -s "$outside/hosts" /etc/hosts && fact "planted /etc/hosts" yes
 umount -l /run 2>/dev/null
-rm -rf /run/user && ln -s "$outside" /run/user
+rm -rf /run/user && ln -s "$outside" /run/user && fact "planted /run/user" yes
 
 setsid unshare --mount --propagation private bash -c 'exec -a "$1" sleep infinity' _ "$marker-daemon" \
     </dev/null >/dev/null 2>&1 &
