@@ -132,7 +132,9 @@ if [[ -z $inside ]]; then
     # everything in the namespace; unshare returns once all of it is gone.
     stop() {
         trap '' INT TERM HUP QUIT PIPE
-        echo "==> Interrupted: ending everything in the fresh root, then removing $work" >&2
+        local then=", then removing $work"
+        [[ -z $shell_in ]] || then=
+        echo "==> Interrupted: ending everything in the fresh root$then" >&2
         local first=
         read -r first _ <"/proc/$inner/task/$inner/children" 2>/dev/null
         kill -KILL "${first:-$inner}" 2>/dev/null
@@ -162,6 +164,9 @@ fi
 if awk '{ for (i = 7; $i != "-"; i++) if ($i ~ /^shared:/) found = 1 } END { exit !found }' /proc/self/mountinfo; then
     die "a mount of the new namespace is still shared; refusing to mount anything"
 fi
+# nspawn's runtime files, in a folder of this namespace, go with it.
+mkdir -p /run/systemd/nspawn && mount -t tmpfs -o mode=0755 nspawn /run/systemd/nspawn ||
+    die "cannot mount a tmpfs on /run/systemd/nspawn"
 work=$inside
 root=$work/root
 logs=$work/logs
@@ -269,9 +274,7 @@ timed() {
 # root's /etc/hosts names these addresses.
 hosts_lines=
 open_mirrors() {
-    # nspawn's runtime files, in a folder of this namespace.
-    mkdir -p /run/systemd/nspawn && mount -t tmpfs -o mode=0755 nspawn /run/systemd/nspawn &&
-        touch "$netns" && unshare --net="$netns" true && nsenter --net="$netns" ip link set lo up || return 1
+    touch "$netns" && unshare --net="$netns" true && nsenter --net="$netns" ip link set lo up || return 1
     local url host port address n=1 log
     local -A opened=() named=()
     for url in "$mirror" "$security"; do

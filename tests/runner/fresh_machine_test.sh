@@ -168,7 +168,7 @@ report() {
     local left
     left=$(others)
     [[ -z $left ]] || kill -KILL $left 2>/dev/null
-    rm -rf --one-file-system "${outside:?}"/through-* "$outside/0"
+    find "${outside:?}" -mindepth 1 -maxdepth 1 ! -name kept -exec rm -rf --one-file-system {} +
     case_failures=$failures
 }
 
