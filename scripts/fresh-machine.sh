@@ -135,10 +135,12 @@ if [[ -z $inside ]]; then
         local then=", then removing $work"
         [[ -z $shell_in ]] || then=
         echo "==> Interrupted: ending everything in the fresh root$then" >&2
-        local first=
-        read -r first _ <"/proc/$inner/task/$inner/children" 2>/dev/null
-        kill -KILL "${first:-$inner}" 2>/dev/null
-        wait "$inner"
+        if [[ -n $inner ]]; then
+            local first=
+            read -r first _ <"/proc/$inner/task/$inner/children" 2>/dev/null
+            kill -KILL "${first:-$inner}" 2>/dev/null
+            wait "$inner"
+        fi
         remove_work
         exit "$1"
     }
@@ -146,12 +148,13 @@ if [[ -z $inside ]]; then
     # --kill-child then ends the namespace's first process.
     # The standard input is given on explicitly: a job started with & would
     # get /dev/null, and a shell in a kept root needs the terminal.
-    setpriv --pdeathsig KILL unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- \
-        "$BASH" "$self" --inside "$work" "${flags[@]}" -- "$@" 0<&0 &
-    inner=$!
+    inner=
     trap 'stop 130' INT
     trap 'stop 143' TERM
     trap 'stop 129' HUP
+    setpriv --pdeathsig KILL unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- \
+        "$BASH" "$self" --inside "$work" "${flags[@]}" -- "$@" 0<&0 &
+    inner=$!
     wait "$inner"
     status=$?
     trap '' INT TERM HUP
