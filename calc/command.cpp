@@ -8,10 +8,12 @@
 #include <new>
 #include <span>
 
+#include "calc/fold.h"
 #include "calc/index.h"
 #include "calc/script.h"
 #include "calc/strip.h"
 #include "calc/upper.h"
+#include "calc/value.h"
 
 namespace yuanfen {
 
@@ -20,24 +22,18 @@ namespace {
 // The longest syllable, "chuang", has six letters.
 constexpr std::size_t kMostLettersPerCharacter = 6;
 
-// More letters than this cannot be folded: the upper bound of their list
-// leaves 16 bits, and the fold refuses them without looking at the values.
-constexpr std::size_t kMostLetters = 32768;
-
-// Room for n values: on the stack up to N, on the heap beyond; none when
+// Memory for n values: on the stack up to N, on the heap beyond; none when
 // the heap has none to give.
 template <class T, std::size_t N>
-class Room {
+class Scratch {
   public:
-    explicit Room(std::size_t n) {
-        if (n > N) [[unlikely]] {
-            heap_.reset(new (std::nothrow) T[n]);
-        }
+    explicit Scratch(std::size_t n) {
+        if (n > N) heap_.reset(new (std::nothrow) T[n]);
         T* const start = n > N ? heap_.get() : stack_.data();
         if (start) values_ = std::span<T>(start, n);
     }
-    Room(const Room&) = delete;
-    Room& operator=(const Room&) = delete;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 
     bool held() const { return values_.data() != nullptr; }
     std::span<T> values() const { return values_; }
@@ -48,103 +44,127 @@ class Room {
     std::span<T> values_;
 };
 
-Outcome Ended(const Outcome& outcome, Observer* observer) {
-    if (observer) observer->Ended(outcome);
-    return outcome;
+// The letter string's values, in room for up to the most the fold takes and
+// a block more; a letter past them makes the names too long. Every letter is
+// told to watch, whether it fits or not.
+template <class Watch>
+class LetterString {
+    using Spelling = PinYinTable::Spelling;
+
+  public:
+    LetterString(std::span<std::int16_t> room, Watch& watch)
+        : next_(room.data()),
+          full_(room.data() + room.size() - Spelling::kValueBlock),
+          watch_(watch) {}
+
+    void Add(char16_t letter) {
+        watch_.Letter(letter);
+        if (next_ == full_) {
+            tooLong_ = true;
+        } else {
+            *next_++ = CharValue(letter);
+        }
+    }
+
+    // The spelling's values are copied in whole blocks: the block's values
+    // past its letters land where the next letters or the pad will go.
+    void Add(const Spelling& spelling) {
+        for (const char16_t letter : spelling.letters) watch_.Letter(letter);
+        const std::size_t size = spelling.letters.size();
+        if (size > static_cast<std::size_t>(full_ - next_)) {
+            tooLong_ = true;
+            next_ = full_;
+            return;
+        }
+        for (std::size_t at = 0; at < size; at += Spelling::kValueBlock) {
+            std::memcpy(next_ + at, spelling.values + at,
+                        sizeof(std::int16_t) * Spelling::kValueBlock);
+        }
+        next_ += size;
+    }
+
+    const std::int16_t* end() const { return next_; }
+    bool tooLong() const { return tooLong_; }
+
+  private:
+    std::int16_t* next_;
+    std::int16_t* const full_;
+    Watch& watch_;
+    bool tooLong_ = false;
+};
+
+// The steps of the command, each told to watch, up to the outcome.
+template <class Watch>
+Outcome Steps(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
+              const Yield& yield, Watch& watch) {
+    // Strip: the names joined, boy first, without their strip characters;
+    // stripping the join and stripping each name give the same text. Names too
+    // long to hold are refused like names too long to fold.
+    const Scratch<char16_t, 256> joined(boy.size() + girl.size());
+    if (!joined.held()) return Refuse(Refusal::TooLong, watch);
+    char16_t* const start = joined.values().data();
+    char16_t* const boyEnd = StripSymbols(boy, start);
+    char16_t* const end = StripSymbols(girl, boyEnd);
+    const std::u16string_view strippedBoy(start, static_cast<std::size_t>(boyEnd - start));
+    const std::u16string_view strippedGirl(boyEnd, static_cast<std::size_t>(end - boyEnd));
+    watch.Screened(strippedBoy, strippedGirl);
+    if (strippedBoy.empty() || strippedGirl.empty()) return Nothing{};
+
+    // Screen, on the names as typed: a blank inside a Latin name makes it
+    // mixed. A name without a Latin letter holds no letter to mix with.
+    const bool nonLatin = IsNonLatin(boy);
+    if (nonLatin != IsNonLatin(girl)) {
+        return Refuse(nonLatin ? Refusal::OnlyGirlLatin : Refusal::OnlyBoyLatin, watch);
+    }
+    if (!nonLatin && !IsUniformScript(boy)) return Refuse(Refusal::BoyNotLettersOnly, watch);
+    if (!nonLatin && !IsUniformScript(girl)) return Refuse(Refusal::GirlNotLettersOnly, watch);
+    const Script script = nonLatin ? Script::Chinese : Script::Latin;
+    watch.ScriptRead(script);
+
+    // Uppercase the join.
+    std::transform(start, end, start, ToUpper);
+    const std::u16string_view text(start, static_cast<std::size_t>(end - start));
+
+    // Letters: their values, in room for the most the fold takes, a block
+    // more, and the pad.
+    const std::size_t most =
+        script == Script::Latin ? text.size() : text.size() * kMostLettersPerCharacter;
+    const std::size_t kept = std::min(most, kMostFolded);
+    const Scratch<std::int16_t, 512> room(kept + PinYinTable::Spelling::kValueBlock);
+    if (!room.held()) return Refuse(Refusal::TooLong, watch);
+    LetterString letters(room.values(), watch);
+    if (script == Script::Latin) {
+        for (const char16_t letter : text) letters.Add(letter);
+    } else {
+        GetPinYin(text, table, [&letters](const PinYinTable::Spelling& s) { letters.Add(s); });
+    }
+    if (letters.tooLong()) return Refuse(Refusal::TooLong, watch);
+
+    // Fold.
+    DigitList digits(room.values(), static_cast<std::size_t>(letters.end() - room.values().data()));
+    watch.Digits(digits.values());
+    return FoldIndex(digits, yield, watch);
 }
 
-Outcome Refused(Refusal reason, Observer* observer) {
-    if (observer) observer->Refused(reason);
-    return Ended(MergeError{}, observer);
+template <class Watch>
+Outcome Run(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
+            const Yield& yield, Watch& watch) {
+    const Outcome outcome = Steps(boy, girl, table, yield, watch);
+    watch.Ended(outcome);
+    return outcome;
 }
 
 }  // namespace
 
 Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
-                  const Yield& yield, Observer* observer) {
-    // The names joined, boy first, without their strip characters; stripping
-    // the join and stripping each name give the same text. Names too long to
-    // hold are refused like a fold that cannot take them. With no observer to
-    // be shown the names as typed, the join is uppercased in the same pass,
-    // as the letter string wants it.
-    const Room<char16_t, 256> joined(boy.size() + girl.size());
-    if (!joined.held()) return Refused(Refusal::TooLong, observer);
-    const bool uppercased = observer == nullptr;
-    const auto strip = [uppercased](std::u16string_view name, char16_t* out) {
-        return uppercased ? StripSymbols(name, out, ToUpper) : StripSymbols(name, out);
-    };
-    char16_t* const start = joined.values().data();
-    char16_t* const boyEnd = strip(boy, start);
-    char16_t* const end = strip(girl, boyEnd);
-    const std::u16string_view strippedBoy(start, static_cast<std::size_t>(boyEnd - start));
-    const std::u16string_view strippedGirl(boyEnd, static_cast<std::size_t>(end - boyEnd));
-    if (observer) observer->Screened(strippedBoy, strippedGirl);
-    if (strippedBoy.empty() || strippedGirl.empty()) return Ended(Nothing{}, observer);
+                  const Yield& yield) {
+    Unobserved unobserved;
+    return Run(boy, girl, table, yield, unobserved);
+}
 
-    const bool nonLatin = IsNonLatin(boy);
-    if (nonLatin != IsNonLatin(girl)) {
-        return Refused(nonLatin ? Refusal::OnlyGirlLatin : Refusal::OnlyBoyLatin, observer);
-    }
-    // Tested on the names as typed: a blank inside a Latin name makes it mixed.
-    // A name without a Latin letter is uniform already, so only a Latin one
-    // needs the sweep.
-    const bool boyUniform = nonLatin || IsUniformScript(boy);
-    const bool girlUniform = nonLatin || IsUniformScript(girl);
-    if (!boyUniform) return Refused(Refusal::BoyNotUniform, observer);
-    if (!girlUniform) return Refused(Refusal::GirlNotUniform, observer);
-    // Both names agree, so the join has a Latin letter exactly when the boy's has.
-    const Script script = nonLatin ? Script::Chinese : Script::Latin;
-    if (observer) observer->ScriptRead(script);
-
-    // The joined text, uppercased if it is not yet: its letters, or the text its pinyin is made of.
-    const std::u16string_view joinedText(start, static_cast<std::size_t>(end - start));
-
-    // Room for every letter up to the most the fold takes, and the pad.
-    const std::size_t most =
-        script == Script::Latin ? joinedText.size() : joinedText.size() * kMostLettersPerCharacter;
-    const Room<std::int16_t, 512> room(std::min(most, kMostLetters) + 1);
-    if (!room.held()) return Refused(Refusal::TooLong, observer);
-    // Values go straight into the room; the list is made of what came.
-    std::int16_t* const first = room.values().data();
-    std::int16_t* next = first;
-    std::int16_t* const full = first + room.values().size();
-    bool fits = true;
-    const auto take = [&](char16_t letter, std::int16_t value) {
-        if (observer) observer->Letter(letter);
-        if (next == full) [[unlikely]] {
-            fits = false;
-        } else {
-            *next++ = value;
-        }
-    };
-    // A syllable's values are copied whole while the room has space for all
-    // of them, padding included; the pad is written over by what follows.
-    const auto takeSpelling = [&](const PinYinTable::Spelling& spelling) {
-        const auto width = static_cast<std::ptrdiff_t>(spelling.values.size());
-        if (observer || full - next < width) [[unlikely]] {
-            for (std::size_t i = 0; i < spelling.size; ++i) {
-                take(spelling.letters[i], spelling.values[i]);
-            }
-            return;
-        }
-        std::memcpy(next, spelling.values.data(), sizeof spelling.values);
-        next += spelling.size;
-    };
-    if (script == Script::Latin) {
-        // Uppercasing a second time changes nothing: a Latin name holds
-        // nothing but characters whose uppercase is one of A to Z.
-        for (const char16_t c : joinedText) {
-            const char16_t letter = ToUpper(c);
-            take(letter, CharValue(letter));
-        }
-    } else {
-        if (!uppercased) std::transform(start, end, start, ToUpper);
-        GetPinYin(joinedText, table, takeSpelling);
-    }
-    if (!fits) return Refused(Refusal::TooLong, observer);
-    DigitList digits(room.values(), static_cast<std::size_t>(next - first));
-    if (observer) observer->Digits(digits.values());
-    return Ended(FoldIndex(digits, yield, observer), observer);
+Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
+                  const Yield& yield, Observer& observer) {
+    return Run(boy, girl, table, yield, observer);
 }
 
 }  // namespace yuanfen

@@ -5,14 +5,13 @@
 #include "box/box.h"
 #include "box/escape.h"
 #include "calc/command.h"
+#include "calc/fold.h"
+#include "cli/render.h"
 #include "cli/utf.h"
 
 namespace yuanfen::cli {
 
 namespace {
-
-// The fold's 16-bit counters take at most this many letters.
-constexpr std::size_t kMostFolded = 32766;
 
 class Recorder : public Observer {
   public:
@@ -49,21 +48,15 @@ std::string Numbers(std::span<const std::int16_t> numbers) {
 
 std::string_view ScriptName(Script script) { return script == Script::Latin ? "latin" : "chinese"; }
 
-std::string_view OutcomeName(const Outcome& outcome) {
-    if (std::holds_alternative<MergeError>(outcome)) return "merge-error";
-    if (std::holds_alternative<Result>(outcome)) return "result";
-    return "none";
-}
-
 std::string_view RefusalName(Refusal reason) {
     switch (reason) {
         case Refusal::OnlyBoyLatin:
             return "only-boy-latin";
         case Refusal::OnlyGirlLatin:
             return "only-girl-latin";
-        case Refusal::BoyNotUniform:
+        case Refusal::BoyNotLettersOnly:
             return "boy-not-letters-only";
-        case Refusal::GirlNotUniform:
+        case Refusal::GirlNotLettersOnly:
             return "girl-not-letters-only";
         case Refusal::NoLetters:
             return "no-letters";
@@ -88,9 +81,9 @@ std::string Why(const Explanation& e, Refusal reason) {
         case Refusal::OnlyGirlLatin:
             return "the girl's name " + Quoted(e.girl) + " has Latin letters and the boy's " +
                    Quoted(e.boy) + " none: both names must be in Latin letters, or both not";
-        case Refusal::BoyNotUniform:
-        case Refusal::GirlNotUniform: {
-            const bool boy = reason == Refusal::BoyNotUniform;
+        case Refusal::BoyNotLettersOnly:
+        case Refusal::GirlNotLettersOnly: {
+            const bool boy = reason == Refusal::BoyNotLettersOnly;
             return std::string(boy ? "the boy's" : "the girl's") + " name " +
                    Quoted(boy ? e.boy : e.girl) +
                    " mixes Latin letters with other characters (a blank, a digit, a mark): a "
@@ -100,14 +93,14 @@ std::string Why(const Explanation& e, Refusal reason) {
             return "no letter is left to fold: no character of the names has a syllable or a "
                    "single-byte code";
         case Refusal::TooLong:
-        case Refusal::PassFailed:
             if (letters > kMostFolded) {
                 return std::to_string(letters) +
                        " letters are more than the fold's 16-bit counters can take (" +
                        std::to_string(kMostFolded) + " at most)";
             }
-            return reason == Refusal::TooLong ? "the names are too long to hold in memory"
-                                              : "a folding pass failed";
+            return "the names are too long to hold in memory";
+        case Refusal::PassFailed:
+            return "a folding pass failed";
         case Refusal::NoNumber:
             if (e.pair) {
                 const int d0 = e.pair->first % 10;
@@ -128,7 +121,7 @@ Explanation Explain(std::u16string_view boy, std::u16string_view girl, const Pin
     e.boy = boy;
     e.girl = girl;
     Recorder recorder(e);
-    Calculate(boy, girl, table, {}, &recorder);
+    Calculate(boy, girl, table, {}, recorder);
     return e;
 }
 

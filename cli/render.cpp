@@ -4,15 +4,11 @@
 
 namespace yuanfen::cli {
 
-namespace {
-
-std::string OutcomeName(const Outcome& outcome) {
+std::string_view OutcomeName(const Outcome& outcome) {
     if (std::holds_alternative<MergeError>(outcome)) return "merge-error";
     if (std::holds_alternative<Result>(outcome)) return "result";
     return "none";
 }
-
-}  // namespace
 
 std::string PlainText(const Outcome& outcome) {
     const auto box = BoxFor(outcome);

@@ -1,6 +1,8 @@
 // Fuzz target for the calculation core: any two UTF-16 names, lone surrogates
-// included, must end in a well-formed outcome, and the fold must yield exactly
-// as often as the length of its letter string says.
+// included, must end in a well-formed outcome on the path the command line and
+// the page take (no observer, no yield); watched or yielding, the calculation
+// must end in the same outcome, and the fold must yield exactly as often as the
+// length of its letter string says.
 //
 // Input layout: a little-endian 16-bit header h, then UTF-16LE code units (an
 // odd last byte is dropped). The boy's name is the first (h & 0x7FFF) % (units
@@ -13,11 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "box/box.h"
 #include "calc/command.h"
+#include "calc/fold.h"
 #include "calc/observer.h"
 #include "calc/outcome.h"
 #include "calc/pinyin.h"
@@ -25,9 +29,7 @@
 
 namespace {
 
-// Longest letter string the fold can take; one more overflows its 16-bit bounds.
-constexpr std::size_t kLongestFold = 32766;
-// Enough for a repeated Latin name to pass kLongestFold, small enough to stay fast.
+// Enough for a repeated Latin name to pass the fold's limit, small enough to stay fast.
 constexpr std::size_t kMaxRepeatedUnits = 33000;
 
 constexpr const char* kTarget = "calc_fuzz";
@@ -112,6 +114,7 @@ Names Decode(const std::uint8_t* data, std::size_t size) {
 struct Watch : yuanfen::Observer {
     void ScriptRead(yuanfen::Script) override { folds = true; }
     void Letter(char16_t) override { ++letters; }
+    void Refused(yuanfen::Refusal reason) override { refusal = reason; }
     void Ended(const yuanfen::Outcome& outcome) override {
         ++endings;
         ended = outcome;
@@ -120,19 +123,34 @@ struct Watch : yuanfen::Observer {
     std::size_t letters = 0;
     int endings = 0;
     yuanfen::Outcome ended;
+    std::optional<yuanfen::Refusal> refusal;
 };
 
 void Check(const Names& names) {
     const auto& table = yuanfen::BuiltInPinYinTable();
 
+    yuanfen::Outcome plain;
+    try {
+        plain = yuanfen::Calculate(names.boy, names.girl, table);
+    } catch (const std::exception& e) {
+        Fail(kTarget, "Calculate threw: %s", e.what());
+    } catch (...) {
+        Fail(kTarget, "Calculate threw a non-exception");
+    }
+    CheckShape(plain);
+
     Watch watch;
     yuanfen::Outcome watched;
     try {
-        watched = yuanfen::Calculate(names.boy, names.girl, table, {}, &watch);
+        watched = yuanfen::Calculate(names.boy, names.girl, table, {}, watch);
     } catch (const std::exception& e) {
         Fail(kTarget, "an observed Calculate threw: %s", e.what());
     } catch (...) {
         Fail(kTarget, "an observed Calculate threw a non-exception");
+    }
+    if (watched != plain) {
+        Fail(kTarget, "Calculate gave %s, and %s when observed", KindName(plain),
+             KindName(watched));
     }
     if (watch.endings != 1 || watch.ended != watched) {
         Fail(kTarget, "the observer saw %d endings, the last %s, for an outcome %s", watch.endings,
@@ -162,15 +180,13 @@ void Check(const Names& names) {
     try {
         outcome = yuanfen::Calculate(names.boy, names.girl, table, count);
     } catch (const std::exception& e) {
-        Fail(kTarget, "Calculate threw: %s", e.what());
+        Fail(kTarget, "a yielding Calculate threw: %s", e.what());
     } catch (...) {
-        Fail(kTarget, "Calculate threw a non-exception");
+        Fail(kTarget, "a yielding Calculate threw a non-exception");
     }
-
-    CheckShape(outcome);
-    if (outcome != watched) {
-        Fail(kTarget, "Calculate gave %s, and %s when observed", KindName(outcome),
-             KindName(watched));
+    if (outcome != plain) {
+        Fail(kTarget, "Calculate gave %s, and %s when yielding", KindName(plain),
+             KindName(outcome));
     }
     if (ranInner && (inner != outcome || innerYields != yields)) {
         Fail(kTarget,
@@ -189,9 +205,13 @@ void Check(const Names& names) {
     }
 
     const std::size_t n = watch.letters;
-    if (n == 0 || n > kLongestFold) {
+    if (n == 0 || n > yuanfen::kMostFolded) {
         if (!std::holds_alternative<yuanfen::MergeError>(outcome)) {
             Fail(kTarget, "%zu letters gave %s, not MergeError", n, KindName(outcome));
+        }
+        // Every name too long for the fold has the one reason.
+        if (n > yuanfen::kMostFolded && watch.refusal != yuanfen::Refusal::TooLong) {
+            Fail(kTarget, "%zu letters were refused, but not as too long", n);
         }
         return;
     }

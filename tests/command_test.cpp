@@ -39,7 +39,7 @@ struct LetterLog : Observer {
 
 std::u16string LettersOf(std::u16string_view boy, std::u16string_view girl) {
     LetterLog log;
-    Calculate(boy, girl, BuiltInPinYinTable(), {}, &log);
+    Calculate(boy, girl, BuiltInPinYinTable(), {}, log);
     return log.folds ? log.letters : u"";
 }
 
@@ -191,6 +191,12 @@ TEST(Calculate, LatinNamesNeverTouchTheTable) {
     // Chinese names against an absent table lose their characters.
     EXPECT_EQ(Calculate(u"张三", u"李四", absent), Outcome(MergeError{}));
     EXPECT_EQ(Calculate(u"张三?", u"李四", absent), Outcome(Result{-10}));  // "?" alone: -1 0
+
+    // A table over the syllables whose build never started knows none of them either.
+    const PinYinTable unbuilt(Syllables());
+    EXPECT_EQ(Calculate(u"张三", u"李四", unbuilt), Outcome(MergeError{}));
+    EXPECT_EQ(Calculate(u"张三?", u"李四座", unbuilt), Outcome(Result{-10}));
+    EXPECT_EQ(Calculate(u"TOM", u"MARY", unbuilt), Outcome(Result{14}));
 }
 
 // Every step a calculation shows its observer, one line a step.
@@ -211,9 +217,9 @@ struct StepLog : Observer {
         Add("pair " + std::to_string(first) + " " + std::to_string(second));
     }
     void Refused(Refusal reason) override {
-        constexpr const char* kNames[] = {"only boy latin",   "only girl latin", "boy not uniform",
-                                          "girl not uniform", "no letters",      "too long",
-                                          "pass failed",      "no number"};
+        constexpr const char* kNames[] = {
+            "only boy latin", "only girl latin", "boy not letters only", "girl not letters only",
+            "no letters",     "too long",        "pass failed",          "no number"};
         Add(std::string("refused ") + kNames[static_cast<int>(reason)]);
     }
     void Ended(const Outcome& outcome) override {
@@ -248,7 +254,7 @@ class CalculateSteps : public ::testing::TestWithParam<Steps> {};
 TEST_P(CalculateSteps, ShowItsObserverEveryStepInOrder) {
     StepLog log;
     const Outcome outcome =
-        Calculate(GetParam().boy, GetParam().girl, BuiltInPinYinTable(), {}, &log);
+        Calculate(GetParam().boy, GetParam().girl, BuiltInPinYinTable(), {}, log);
     EXPECT_EQ(log.steps, GetParam().steps);
     // Watching changes nothing.
     EXPECT_EQ(outcome, Calculate(GetParam().boy, GetParam().girl, BuiltInPinYinTable()));
@@ -293,35 +299,44 @@ INSTANTIATE_TEST_SUITE_P(
               u"张三",
               u"Mary",
               {"screened <24352><19977> / Mary", "refused only girl latin", "ended merge error"}},
-        Steps{"BoyNotUniform",
+        Steps{"BoyNotLettersOnly",
               u"John Smith",
               u"Mary",
-              {"screened JohnSmith / Mary", "refused boy not uniform", "ended merge error"}},
-        Steps{"GirlNotUniform",
+              {"screened JohnSmith / Mary", "refused boy not letters only", "ended merge error"}},
+        Steps{"GirlNotLettersOnly",
               u"Tom",
               u"Mary-Ann",
-              {"screened Tom / MaryAnn", "refused girl not uniform", "ended merge error"}},
-        Steps{"BothNotUniformBoyFirst",
+              {"screened Tom / MaryAnn", "refused girl not letters only", "ended merge error"}},
+        Steps{"BothNotLettersOnlyBoyFirst",
               u"Tom3",
               u"Mary-Ann",
-              {"screened Tom / MaryAnn", "refused boy not uniform", "ended merge error"}}),
+              {"screened Tom / MaryAnn", "refused boy not letters only", "ended merge error"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Calculate, TellsWhyTooManyLettersAreRefused) {
+// 32766 letters fold; every longer letter string has the one reason, Latin
+// or Chinese, and however far past the limit it goes.
+TEST(Calculate, RefusesEveryLetterStringTooLongToFoldAsTooLong) {
     struct Case {
-        std::size_t letters;
-        const char* refusal;
-    } cases[] = {{32767, "refused pass failed"},
-                 {32768, "refused pass failed"},
-                 {32769, "refused too long"},
-                 {40000, "refused too long"}};
+        std::u16string boy;
+        std::u16string girl;
+        const char* last;  // the step before the ending
+    } cases[] = {
+        {std::u16string(16383, u'A'), std::u16string(16383, u'B'), "pair 5 4"},
+        {std::u16string(16383, u'A'), std::u16string(16384, u'B'), "refused too long"},
+        {std::u16string(16384, u'A'), std::u16string(16384, u'B'), "refused too long"},
+        {std::u16string(16384, u'A'), std::u16string(16385, u'B'), "refused too long"},
+        {std::u16string(20000, u'A'), std::u16string(20000, u'B'), "refused too long"},
+        {std::u16string(32766, u'\u554A'), u"?", "refused too long"},  // 啊 is "a"
+        {std::u16string(32765, u'\u554A'), u"?", "pair 4 0"},
+        {std::u16string(6554, u'\u5F20'), u"\u554A", "refused too long"},  // 张 is "zhang"
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.letters);
+        SCOPED_TRACE(c.boy.size() + c.girl.size());
         StepLog log;
-        const std::u16string boy(c.letters / 2, u'A');
-        const std::u16string girl(c.letters - c.letters / 2, u'B');
-        EXPECT_EQ(Calculate(boy, girl, BuiltInPinYinTable(), {}, &log), Outcome(MergeError{}));
-        EXPECT_EQ(log.steps.size() >= 2 ? log.steps[log.steps.size() - 2] : "", c.refusal);
+        const Outcome outcome = Calculate(c.boy, c.girl, BuiltInPinYinTable(), {}, log);
+        ASSERT_GE(log.steps.size(), 2u);
+        EXPECT_EQ(log.steps[log.steps.size() - 2], c.last);
+        EXPECT_EQ(outcome, Calculate(c.boy, c.girl, BuiltInPinYinTable()));
     }
 }
 

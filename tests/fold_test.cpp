@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ TEST(ReducePairs, FoldsNeighboursModuloTenAndReturnsTheNewUpperBound) {
         {{-1, -1, 1}, {-2, 1}, 1, 2},  // remainders keep the dividend's sign
         {{-9, -8}, {-7}, 0, 1},
         {{-13, 0}, {-3}, 0, 1},
-        // Sums on both sides of the remainder table's bounds, -256 and 255.
+        // Sums of several hundred, and up to the 16-bit bounds.
         {{200, 55, 200, 56, -200, -56, -200, -57}, {5, 6, -6, -7}, 3, 4},
         {{30000, 2767, -20383, -1, -32000, -768}, {7, -4, -8}, 2, 3},
     };
@@ -73,8 +74,7 @@ TEST(ReducePairs, FailsInsteadOfOverflowing) {
     List empty({});
     EXPECT_EQ(ReducePairs(empty.list, {}), kPassFailed);
 
-    // 32767 entries: the pad makes the upper bound 32767 and the pair index
-    // 2 * 16384 no longer fits in 16 bits.
+    // 32767 entries: padded, the list would be indexed up to 32767.
     List longest(std::vector<std::int16_t>(32767, 1));
     EXPECT_EQ(ReducePairs(longest.list, {}), kPassFailed);
 
@@ -84,10 +84,26 @@ TEST(ReducePairs, FailsInsteadOfOverflowing) {
     EXPECT_EQ(fits.values().front(), 2);
 }
 
-TEST(ReducePairs, FailsWhenThereIsNoRoomForThePad) {
-    std::vector<std::int16_t> room = {1, 2, 3};
-    DigitList full(room, 3);
-    EXPECT_EQ(ReducePairs(full, {}), kPassFailed);
+// A list too long to fold fails at once: its yield is never asked, so a
+// yield that would say stop cannot turn the failure into nothing.
+TEST(ReducePairs, FailsATooLongListBeforeAskingItsYield) {
+    struct Case {
+        std::size_t n;
+        std::optional<std::int16_t> folded;
+        int yields;
+    } cases[] = {{32766, std::nullopt, 1}, {32767, kPassFailed, 0}, {32768, kPassFailed, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        List list(std::vector<std::int16_t>(c.n, 1));
+        int yields = 0;
+        EXPECT_EQ(ReducePairs(list.list,
+                              [&yields] {
+                                  ++yields;
+                                  return false;
+                              }),
+                  c.folded);
+        EXPECT_EQ(yields, c.yields);
+    }
 }
 
 TEST(ReducePairs, TurnsAThrowingYieldIntoFailure) {
@@ -108,16 +124,32 @@ TEST(ReducePairs, AnswersNothingWhenTheYieldSaysStop) {
     EXPECT_EQ(yields, 2);
 }
 
-TEST(DigitList, GrowsWithinItsRoomOnly) {
+TEST(DigitList, KeepsTheLastValueOfItsRoomForThePad) {
+    std::vector<std::int16_t> room = {1, 2, 3};
+    DigitList list(room, 3);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(ReducePairs(list, {}), 0);
+    EXPECT_EQ(list.values().front(), 3);
+
+    std::vector<std::int16_t> odd = {5, 6, 7, -999};
+    DigitList padded(odd, 3);
+    EXPECT_EQ(ReducePairs(padded, {}), 1);
+    EXPECT_EQ(odd, (std::vector<std::int16_t>{1, 7, 7, 0}));
+
+    DigitList none(std::span<std::int16_t>(), 5);
+    EXPECT_EQ(none.size(), 0u);
+}
+
+TEST(DigitList, ResizesWithinItsRoomOnly) {
     std::vector<std::int16_t> room(3, 7);
-    DigitList list(room);
-    EXPECT_EQ(list.size(), 0u);
-    EXPECT_TRUE(list.push_back(1));
+    DigitList list(room, 1);
+    EXPECT_EQ(list.size(), 1u);
     EXPECT_TRUE(list.resize(3));
-    EXPECT_FALSE(list.push_back(2));
     EXPECT_FALSE(list.resize(4));
     EXPECT_EQ(std::vector<std::int16_t>(list.values().begin(), list.values().end()),
-              (std::vector<std::int16_t>{1, 0, 0}));
+              (std::vector<std::int16_t>{7, 0, 0}));
+    EXPECT_TRUE(list.resize(2));
+    EXPECT_EQ(list.size(), 2u);
 }
 
 }  // namespace

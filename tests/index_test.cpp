@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "calc/value.h"
 
 namespace yuanfen {
 namespace {
@@ -33,7 +37,7 @@ Outcome Fold(std::vector<std::int16_t> values, const Yield& yield = {},
     const std::size_t n = values.size();
     values.resize(std::max<std::size_t>(n + 1, 2));
     DigitList list(values, n);
-    return FoldIndex(list, yield, observer);
+    return observer ? FoldIndex(list, yield, *observer) : FoldIndex(list, yield);
 }
 
 Yield Counter(int& yields) {
@@ -90,8 +94,6 @@ TEST(FoldIndex, FoldsLetterStringsToTheirIndex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Trace(c.letters));
-        // With nothing to yield to, the fold may take a shorter way; it must
-        // land on the same index.
         EXPECT_EQ(Fold(ValuesOf(c.letters)), Outcome(Result{c.index}));
         int yields = 0;
         EXPECT_EQ(Fold(ValuesOf(c.letters), Counter(yields)), Outcome(Result{c.index}));
@@ -121,12 +123,6 @@ TEST(FoldIndex, FoldsLongListsTheSameWithAndWithoutAYield) {
 
 TEST(FoldIndex, HasNoIndexWhereTheFoldGivesNoNumber) {
     EXPECT_EQ(Fold({}), Outcome(MergeError{}));
-    // Three values in a room of three: the first pass has nowhere for its pad.
-    for (const Yield& yield : {Yield{}, Yield([] { return true; })}) {
-        std::vector<std::int16_t> room = {1, 2, 3};
-        DigitList full(room, 3);
-        EXPECT_EQ(FoldIndex(full, yield), Outcome(MergeError{}));
-    }
     EXPECT_EQ(Fold(ValuesOf(u"a??")), Outcome(MergeError{}));  // second digit -1: "0-1"
     EXPECT_EQ(Fold(ValuesOf(u"A?")), Outcome(MergeError{}));
 }
@@ -181,6 +177,81 @@ TEST(FoldIndex, TurnsAThrowingYieldIntoTheMergeError) {
     }
 }
 
+TEST(SummedPair, IsTheFoldsPairForValuesItCanSum) {
+    struct Case {
+        std::vector<std::int16_t> values;
+        std::optional<std::pair<std::int16_t, std::int16_t>> pair;
+    } cases[] = {
+        {{7}, std::pair<std::int16_t, std::int16_t>{7, 0}},
+        {{9, 9}, std::pair<std::int16_t, std::int16_t>{9, 9}},
+        {{1, 2, 3}, std::pair<std::int16_t, std::int16_t>{3, 3}},
+        {{1, 2, 3, 4}, std::pair<std::int16_t, std::int16_t>{3, 7}},
+        {{1, 2, 3, 4, 5}, std::pair<std::int16_t, std::int16_t>{0, 5}},
+        {{0, 16383, 16383}, std::pair<std::int16_t, std::int16_t>{3, 3}},
+        {{0, 16384, 1}, std::nullopt},  // a first pass could leave 16 bits
+        {{5, 5, -1}, std::nullopt},
+        {{-1, 5, 5, 5, 5}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.values));
+        EXPECT_EQ(SummedPair(c.values), c.pair);
+    }
+}
+
+// An observer that watches nothing, so that the fold goes pass by pass.
+struct Quiet : Observer {};
+
+// Values as letters give them: non-negative ones, the same with one "?"
+// early, and values of both signs.
+struct Lists {
+    static constexpr std::size_t kLongest = 32768;  // two past the most the fold takes
+    Lists() {
+        std::mt19937 random(20270102);
+        nonNegative.resize(kLongest);
+        for (auto& v : nonNegative) v = static_cast<std::int16_t>(random() % 96);
+        earlyQuestion = nonNegative;
+        earlyQuestion[2] = -1;
+        bothSigns.resize(kLongest);
+        for (auto& v : bothSigns)
+            v = static_cast<std::int16_t>(static_cast<int>(random() % 159) - 63);
+    }
+    std::vector<std::int16_t> nonNegative, earlyQuestion, bothSigns;
+};
+
+// The fold the command line and the page take, with no yield and no
+// observer, against the fold pass by pass, on every length from 1 to two past
+// the most the fold takes, for the first two lists; for values of both signs
+// up to 4096. The lengths are dealt out to eight shards that run side by side.
+class FoldEveryLength : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FoldEveryLength, EndsTheSameWithAndWithoutPasses) {
+    static const Lists lists;
+    std::vector<std::int16_t> room(Lists::kLongest + 1);
+    const auto fold = [&room](const std::vector<std::int16_t>& values, std::size_t n,
+                              auto&&... watch) {
+        std::copy_n(values.begin(), n, room.begin());
+        DigitList list(room, n);
+        return FoldIndex(list, {}, watch...);
+    };
+    int differences = 0;
+    for (std::size_t n = 1 + GetParam(); n <= Lists::kLongest && differences < 10; n += 8) {
+        const std::pair<const char*, const std::vector<std::int16_t>*> named[] = {
+            {"non-negative", &lists.nonNegative},
+            {"early question", &lists.earlyQuestion},
+            {"both signs", &lists.bothSigns}};
+        for (const auto& [name, values] : named) {
+            if (values == &lists.bothSigns && n > 4096) continue;
+            Quiet quiet;
+            if (fold(*values, n) != fold(*values, n, quiet)) {
+                ++differences;
+                ADD_FAILURE() << name << ", length " << n;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, FoldEveryLength, ::testing::Range<std::size_t>(0, 8));
+
 // What the fold shows its observer, one line a step.
 struct FoldLog : Observer {
     void Pass(std::span<const std::int16_t> digits) override {
@@ -221,8 +292,7 @@ TEST(FoldIndex, TellsWhyALongListIsRefused) {
     struct Case {
         std::size_t n;
         Refusal reason;
-    } cases[] = {
-        {32767, Refusal::PassFailed}, {32768, Refusal::PassFailed}, {32769, Refusal::TooLong}};
+    } cases[] = {{32767, Refusal::TooLong}, {32768, Refusal::TooLong}, {32769, Refusal::TooLong}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         FoldLog log;

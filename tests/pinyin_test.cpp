@@ -14,9 +14,7 @@ namespace {
 std::u16string SpellingsOf(std::u16string_view text, const PinYinTable& table) {
     std::u16string spellings;
     GetPinYin(text, table, [&spellings](const PinYinTable::Spelling& spelling) {
-        spellings += u'[';
-        spellings.append(spelling.letters.data(), spelling.size);
-        spellings += u']';
+        spellings.append(u"[").append(spelling.letters).append(u"]");
     });
     return spellings;
 }
@@ -24,17 +22,16 @@ std::u16string SpellingsOf(std::u16string_view text, const PinYinTable& table) {
 // The pinyin of text, letter by letter.
 std::u16string PinYinOf(std::u16string_view text, const PinYinTable& table) {
     std::u16string pinyin;
-    GetPinYin(text, table, [&pinyin](const PinYinTable::Spelling& spelling) {
-        pinyin.append(spelling.letters.data(), spelling.size);
-    });
+    GetPinYin(text, table,
+              [&pinyin](const PinYinTable::Spelling& spelling) { pinyin += spelling.letters; });
     return pinyin;
 }
 
-// The values of text's pinyin, with the padding each spelling carries after its letters.
+// The values of text's pinyin, a list for each spelling.
 std::vector<std::vector<int>> ValuesOf(std::u16string_view text, const PinYinTable& table) {
     std::vector<std::vector<int>> values;
     GetPinYin(text, table, [&values](const PinYinTable::Spelling& spelling) {
-        values.emplace_back(spelling.values.begin(), spelling.values.end());
+        values.emplace_back(spelling.values, spelling.values + spelling.letters.size());
     });
     return values;
 }
@@ -143,24 +140,21 @@ TEST(GetPinYin, ConvertsDropsAndPassesThroughCharacters) {
 
 // A = 1 ... Z = 26; "?" is 63 - 64, "€" 128 - 64, a tab 9 - 64.
 TEST(GetPinYin, PassesEachLettersValueWithIt) {
-    EXPECT_EQ(
-        ValuesOf(u"张三", BuiltInPinYinTable()),
-        (std::vector<std::vector<int>>{{26, 8, 1, 14, 7, 0, 0, 0}, {19, 1, 14, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(ValuesOf(u"张三", BuiltInPinYinTable()),
+              (std::vector<std::vector<int>>{{26, 8, 1, 14, 7}, {19, 1, 14}}));
     EXPECT_EQ(ValuesOf(u"?€\t\u0100", BuiltInPinYinTable()),
-              (std::vector<std::vector<int>>{{-1, 0, 0, 0, 0, 0, 0, 0},
-                                             {64, 0, 0, 0, 0, 0, 0, 0},
-                                             {-55, 0, 0, 0, 0, 0, 0, 0},
-                                             {-1, 0, 0, 0, 0, 0, 0, 0}}));
+              (std::vector<std::vector<int>>{{-1}, {64}, {-55}, {-1}}));
 
-    const std::vector<Syllable> entries = {{"abcdefghijklmnop", -20319}, {"b", -20318}};
+    // A syllable longer than a block of values, and one after it.
+    const std::vector<Syllable> entries = {{"abcdefghijklmnopq", -20319}, {"zy", -20318}};
     PinYinTable table;
     EXPECT_TRUE(InitPinYinTable(table, entries));
-    EXPECT_EQ(ValuesOf(u"啊", table), (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6, 7, 0},
-                                                                     {8, 9, 10, 11, 12, 13, 14, 0},
-                                                                     {15, 16, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(ValuesOf(u"啊阿", table),
+              (std::vector<std::vector<int>>{
+                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, {26, 25}}));
 }
 
-TEST(PinYinTable, KeepsInsertionOrderAndFindsByKey) {
+TEST(PinYinTable, KeepsInsertionOrder) {
     const PinYinTable& table = BuiltInPinYinTable();
     EXPECT_EQ(table.entries().size(), 396u);
     EXPECT_TRUE(table.complete());
@@ -168,24 +162,19 @@ TEST(PinYinTable, KeepsInsertionOrderAndFindsByKey) {
     EXPECT_EQ(table.entries()[1].syllable, "ai");
     EXPECT_EQ(table.entries()[198].syllable, "mou");
     EXPECT_EQ(table.entries().back().syllable, "zuo");
-    EXPECT_EQ(table.Find("a"), -20319);
-    EXPECT_EQ(table.Find("zhang"), -10815);
-    EXPECT_EQ(table.Find("lv"), -15681);
-    EXPECT_EQ(table.Find("nue"), -14928);
-    EXPECT_EQ(table.Find("zuo"), -10254);
-    EXPECT_EQ(table.Find("lü"), std::nullopt);
-    EXPECT_EQ(table.Find(""), std::nullopt);
 }
 
 TEST(PinYinTable, LooksCodesUpOverTheWholeRange) {
     struct Case {
         std::int16_t code;
         std::string_view syllable;  // empty: none
-    } cases[] = {
-        {-20320, ""},      {-20319, "a"},     {-20318, "a"},    {-20317, "ai"},
-        {-10811, "zhang"}, {-10815, "zhang"}, {-10816, "zhan"}, {-10254, "zuo"},
-        {-10247, "zuo"},   {-10000, "zuo"},  // beyond the range: the caller drops it
-    };
+    } cases[] =
+        {
+            {-20320, ""},      {-20319, "a"},     {-20318, "a"},    {-20317, "ai"},
+            {-10811, "zhang"}, {-10815, "zhang"}, {-10816, "zhan"}, {-15681, "lv"},
+            {-15682, "lu"},    {-14928, "nue"},   {-14929, "nuan"}, {-10254, "zuo"},
+            {-10247, "zuo"},   {-10000, "zuo"},  // beyond the range: the caller drops it
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(BuiltInPinYinTable().Lookup(c.code), c.syllable);
@@ -204,6 +193,20 @@ TEST(PinYinTable, AddsNothingPastItsSource) {
     EXPECT_EQ(absent.Lookup(-20319), "");
 }
 
+// A table over a source whose build never started: it starts where the
+// source does, but knows no syllable, not even the last entry's, whose run
+// has no known end.
+TEST(PinYinTable, LooksNothingUpBeforeItsBuildStarts) {
+    const PinYinTable unbuilt(Syllables());
+    EXPECT_TRUE(unbuilt.entries().empty());
+    EXPECT_FALSE(unbuilt.complete());
+    for (const std::int16_t code : {-20320, -20319, -15681, -10254, -10247, -10000, 0, 255}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(unbuilt.Lookup(code), "");
+    }
+    EXPECT_EQ(PinYinOf(u"啊张座?", unbuilt), u"?");
+}
+
 TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
     struct Case {
         std::vector<Syllable> entries;
@@ -220,8 +223,8 @@ TEST(InitPinYinTable, StopsAtARefusedEntryAndKeepsWhatWasAdded) {
         EXPECT_EQ(table.entries().size(), c.kept);
         EXPECT_FALSE(table.complete());
         // The old table's entries went with it.
-        EXPECT_EQ(table.Find("zuo"), std::nullopt);
         EXPECT_EQ(table.Lookup(-10254), "");
+        EXPECT_EQ(PinYinOf(u"座", table), u"");
     }
 }
 
@@ -247,8 +250,8 @@ TEST(GetPinYin, KeepsTheOrderOfLongTextsAndLongSyllables) {
     PinYinTable table;
     EXPECT_TRUE(InitPinYinTable(table, entries));
     EXPECT_EQ(PinYinOf(u"啊?阿埃挨啊", table), u"abcdefghijkl?abcdefgabcdefghbabcdefghijkl");
-    // One spelling a character, a syllable longer than a spelling holds in pieces.
-    EXPECT_EQ(SpellingsOf(u"啊?阿埃挨", table), u"[abcdefg][hijkl][?][abcdefg][abcdefg][h][b]");
+    // One spelling a character; none for a character without pinyin.
+    EXPECT_EQ(SpellingsOf(u"啊?阿亍挨", table), u"[abcdefghijkl][?][abcdefg][b]");
 }
 
 TEST(GetPinYin, AFailedTableDropsWhatItCannotTell) {

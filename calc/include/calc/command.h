@@ -13,10 +13,14 @@
 
 namespace yuanfen {
 
-// The outcome of the command for a boy's and a girl's name: screens them,
-// makes their letter string (their pinyin for Chinese names) and folds it.
-// Nothing when the yield said stop. observer, if any, is told every step.
+// The outcome of the command for a boy's and a girl's name: strips them,
+// screens them, uppercases them, makes their letter string (their pinyin for
+// Chinese names) and folds it. Nothing when the yield said stop.
 Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
-                  const Yield& yield = {}, Observer* observer = nullptr);
+                  const Yield& yield = {});
+
+// The same calculation, with observer told every step.
+Outcome Calculate(std::u16string_view boy, std::u16string_view girl, const PinYinTable& table,
+                  const Yield& yield, Observer& observer);
 
 }  // namespace yuanfen

@@ -1,9 +1,11 @@
-// One folding pass over the digit list: neighbours are summed in pairs, modulo
-// 10. Every index and sum is 16-bit and checked, so a list too long for 16-bit
-// indexes fails its pass instead of folding wrongly.
+// The fold: the digit list summed in neighbouring pairs, modulo 10, pass by
+// pass. Every index and sum is 16-bit, as the calculation has always counted,
+// and checked, so a list too long for 16-bit indexes fails its pass instead of
+// folding wrongly.
 #pragma once
 
-#include <array>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,33 +15,26 @@
 
 namespace yuanfen {
 
+// The most values a fold takes. A pass pads an odd count to even and then
+// indexes up to the pad in 16 bits, so the count, padded, must stay below
+// 32768; every name with more letters is refused as too long.
+inline constexpr std::size_t kMostFolded = 32766;
+
 // The digit list of one calculation, over room its maker sized for every value
 // it will hold and the one pad a pass may add, so that folding never allocates.
 class DigitList {
   public:
-    // The list of the first size values of room.
-    explicit DigitList(std::span<std::int16_t> room, std::size_t size = 0)
-        : room_(room), size_(size <= room.size() ? size : room.size()) {}
+    // The list of the first size values of room; the room's last value is
+    // always left for the pad, so a list takes at most room.size() - 1.
+    explicit DigitList(std::span<std::int16_t> room, std::size_t size)
+        : room_(room), size_(room.empty() ? 0 : std::min(size, room.size() - 1)) {}
 
     std::span<std::int16_t> values() const { return room_.first(size_); }
     std::size_t size() const { return size_; }
 
-    // Appends value; false when the room is full.
-    bool push_back(std::int16_t value) {
-        if (size_ == room_.size()) return false;
-        room_[size_++] = value;
-        return true;
-    }
-
-    // Appends a 0 when the count is odd; false when there is no room for it.
-    // The room's next value is written whatever the count, since a branch on
-    // the count is one the processor cannot guess from one name to the next.
-    bool PadToEven() {
-        const std::size_t odd = size_ & 1;
-        if (size_ == room_.size() && odd) return false;
-        if (size_ < room_.size()) room_[size_] = 0;
-        size_ += odd;
-        return true;
+    // Appends a 0 when the count is odd.
+    void PadToEven() {
+        if (size_ % 2 == 1) room_[size_++] = 0;
     }
 
     // Keeps the first n values, or pads with 0 up to n; false when n passes the room.
@@ -58,59 +53,28 @@ class DigitList {
 // What ReducePairs returns when the pass failed.
 inline constexpr std::int16_t kPassFailed = -1;
 
-namespace fold {
-
-// Remainders modulo 10 of the sums a calculation meets, -256 to 255: a load
-// costs less than the division, and the remainder keeps the dividend's sign.
-inline constexpr auto kRemainders = [] {
-    std::array<std::int8_t, 512> remainders{};
-    for (int sum = -256; sum < 256; ++sum)
-        remainders[sum + 256] = static_cast<std::int8_t>(sum % 10);
-    return remainders;
-}();
-
-inline std::optional<std::int16_t> Pass(DigitList& list, const Yield& yield) {
-    if (list.size() == 0 || !std::in_range<std::int16_t>(list.size() - 1)) return kPassFailed;
-    if (!list.PadToEven()) return kPassFailed;
-    const int upper = static_cast<int>(list.size()) - 1;
-    // The upper bound is odd now, so the pairs are k = 0 ... (upper - 1) / 2,
-    // and 2k + 1 never passes it; only the index 2(k + 1) after the last
-    // pair can leave 16 bits, which fails the pass once that pair is done.
-    const int pairs = (upper + 1) / 2;
+// Folds list in place (padding an odd length with 0) and returns its new upper
+// bound; kPassFailed when the list is empty, longer than kMostFolded, meets
+// a sum beyond 16 bits, or the yield throws; nothing when the yield, asked
+// once before each pair, said stop.
+inline std::optional<std::int16_t> ReducePairs(DigitList& list, const Yield& yield) {
+    if (list.size() == 0 || list.size() > kMostFolded) return kPassFailed;
+    list.PadToEven();
+    const std::size_t pairs = list.size() / 2;
     const bool ask = static_cast<bool>(yield);
     std::int16_t* const digits = list.values().data();
-    for (int k = 0; k < pairs; ++k) {
-        if (ask && !yield()) return std::nullopt;
-        const int sum = digits[2 * k] + digits[2 * k + 1];
-        // A sum the table holds needs no other test.
-        if (static_cast<unsigned>(sum + 256) < kRemainders.size()) {
-            digits[k] = kRemainders[sum + 256];
-        } else if (std::in_range<std::int16_t>(sum)) [[unlikely]] {
-            digits[k] = static_cast<std::int16_t>(sum % 10);
-        } else {
-            return kPassFailed;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (ask) {
+            const Answer answer = Ask(yield);
+            if (answer == Answer::Stop) return std::nullopt;
+            if (answer == Answer::Threw) return kPassFailed;
         }
+        const int sum = digits[2 * k] + digits[2 * k + 1];
+        if (!std::in_range<std::int16_t>(sum)) return kPassFailed;
+        digits[k] = static_cast<std::int16_t>(sum % 10);
     }
-    if (!std::in_range<std::int16_t>(2 * pairs)) return kPassFailed;
-    const int shrunk = upper / 2;
-    list.resize(static_cast<std::size_t>(shrunk) + 1);
-    return static_cast<std::int16_t>(shrunk);
-}
-
-}  // namespace fold
-
-// Folds list in place (padding an odd length with 0) and returns its new upper
-// bound or kPassFailed; nothing when the yield, asked once before each pair,
-// said stop. Inline, so that the answer stays in registers.
-inline std::optional<std::int16_t> ReducePairs(DigitList& list, const Yield& yield) {
-    // A yield that asks nothing cannot throw, so only a real yield is guarded.
-    if (!yield) return fold::Pass(list, yield);
-    try {
-        return fold::Pass(list, yield);
-    } catch (...) {
-        // A throwing yield ends the pass like an overflow does.
-        return kPassFailed;
-    }
+    list.resize(pairs);
+    return static_cast<std::int16_t>(pairs - 1);
 }
 
 }  // namespace yuanfen

@@ -1,6 +1,7 @@
-// What a face that shows the steps of a calculation is told of them. The
-// calculation runs the same either way: an observer only watches, so what it
-// shows is what the calculation did.
+// What a face that shows the steps of a calculation is told of them. There is
+// one calculation: it tells every step to whatever watches it, and when nothing
+// does it tells Unobserved, whose steps are empty, so what an observer is shown
+// is what the calculation did and watching it changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +20,14 @@ enum class Script {
 
 // Why two names end in the merge error.
 enum class Refusal {
-    OnlyBoyLatin,    // the boy's name has a Latin letter and the girl's none
-    OnlyGirlLatin,   // the girl's name has a Latin letter and the boy's none
-    BoyNotUniform,   // the boy's Latin name holds something other than letters
-    GirlNotUniform,  // the girl's likewise
-    NoLetters,       // nothing of the names has a letter in pinyin
-    TooLong,         // more letters than the fold's 16-bit counters can hold
-    PassFailed,      // a folding pass failed
-    NoNumber,        // the second digit came out negative: the pair reads as no number
+    OnlyBoyLatin,        // the boy's name has a Latin letter and the girl's none
+    OnlyGirlLatin,       // the girl's name has a Latin letter and the boy's none
+    BoyNotLettersOnly,   // the boy's Latin name holds something other than letters
+    GirlNotLettersOnly,  // the girl's likewise
+    NoLetters,           // nothing of the names has a letter in pinyin
+    TooLong,             // more letters than the fold takes (kMostFolded), or than memory holds
+    PassFailed,          // a folding pass failed: a sum left 16 bits, or the yield threw
+    NoNumber,            // the second digit came out negative: the pair reads as no number
 };
 
 // Sees each step of one calculation, in this order: the screened names, the
@@ -46,6 +47,19 @@ class Observer {
     virtual void Pair(std::int16_t /*first*/, std::int16_t /*second*/) {}
     virtual void Refused(Refusal /*reason*/) {}
     virtual void Ended(const Outcome& /*outcome*/) {}
+};
+
+// The watcher of a calculation nobody watches: the same steps as Observer's,
+// none of them virtual and every one empty.
+struct Unobserved {
+    void Screened(std::u16string_view, std::u16string_view) {}
+    void ScriptRead(Script) {}
+    void Letter(char16_t) {}
+    void Digits(std::span<const std::int16_t>) {}
+    void Pass(std::span<const std::int16_t>) {}
+    void Pair(std::int16_t, std::int16_t) {}
+    void Refused(Refusal) {}
+    void Ended(const Outcome&) {}
 };
 
 }  // namespace yuanfen

@@ -2,19 +2,22 @@
 // an ordered dictionary (insertion order kept, a duplicate key refused) because
 // the window builds it at start-up and must be able to report a build that
 // stopped half-way; it admits the entries of compiled-in data one by one and
-// looks codes up over that data directly, copying nothing but small indexes
-// and, for GetPinYin, each syllable's letters and their values at a fixed width.
+// looks codes up over that data directly. It works out each syllable's letter
+// values as the syllable is admitted, once, rather than letter by letter in
+// every calculation.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "calc/codepage.h"
 #include "calc/syllables.h"
+#include "calc/value.h"
 
 namespace yuanfen {
 
@@ -36,70 +39,59 @@ class PinYinTable {
     // True when every entry of a non-empty source is in.
     bool complete() const { return size_ > 0 && size_ == source_.size(); }
 
-    // The start code stored under syllable, if it is in.
-    std::optional<std::int16_t> Find(std::string_view syllable) const;
-
-    // Letters as GetPinYin passes them on: a syllable's, or one character's,
-    // zero-padded to a fixed width, with each letter's value (CharValue) worked
-    // out once, as the syllable is admitted, so that a calculation copies a
-    // syllable's values whole and the copy costs the same whatever its length.
+    // Letters of the letter string with their values (CharValue). The values
+    // may be read in whole blocks of kValueBlock, so that they can be copied a
+    // block at a time; those past the letters belong to none of them.
     struct Spelling {
-        // Seven letters and the size fill 16 bytes; no built-in syllable has more than six.
-        static constexpr std::size_t kWidth = 7;
-        // The size of a syllable longer than kWidth, whose letters are not held:
-        // GetPinYin reads them from its entry.
-        static constexpr std::uint16_t kLonger = kWidth + 1;
+        static constexpr std::size_t kValueBlock = 8;
 
-        // The spelling of up to kWidth letters.
-        static Spelling Of(std::u16string_view letters);
-        static Spelling Of(std::string_view letters);
-
-        std::array<char16_t, kWidth> letters{};
-        std::uint16_t size = 0;  // the letters held, or kLonger
-        // One more than the letters, always 0, so that the values fill 16 bytes too.
-        std::array<std::int16_t, kWidth + 1> values{};
+        std::u16string_view letters;
+        const std::int16_t* values = nullptr;
     };
+
+    // The spelling of the syllable whose run holds code; no letters when the table cannot tell.
+    Spelling SpellingOf(std::int16_t code) const {
+        const std::size_t entry = EntryOf(code);
+        if (entry == size_) return {};
+        const Spelled spelled = spelled_[entry];
+        return {std::u16string_view(letters_.data() + spelled.at, spelled.size),
+                values_.data() + spelled.at};
+    }
 
     // The syllable whose run holds code; empty when the table cannot tell.
     std::string_view Lookup(std::int16_t code) const {
         const std::size_t entry = EntryOf(code);
-        return entry < size_ ? source_[entry].syllable : std::string_view();
-    }
-    // The same syllable's spelling.
-    const Spelling& SpellingOf(std::int16_t code) const {
-        const std::size_t entry = EntryOf(code);
-        return entry < size_ ? spellings_[entry] : kUnspelled;
+        return entry == size_ ? std::string_view() : source_[entry].syllable;
     }
 
   private:
-    static const Spelling kUnspelled;
-
     // The entry whose run holds code; size_ when the table cannot tell.
     std::size_t EntryOf(std::int16_t code) const {
         // Below the first start code, at wraps around past every run.
         const auto at = static_cast<std::size_t>(code - first_);
-        if (at < runs_.size()) [[likely]] {
-            return runs_[at];
-        }
+        if (at < runs_.size()) return runs_[at];
         // In a table whose build stopped early, the last entry's run may reach
         // into syllables that never made it in, so its end is unknown.
         return code >= first_ && complete() ? size_ - 1 : size_;
     }
 
-    // Where syllable sits in the hash of admitted keys, or the free slot it would take.
-    std::size_t Slot(std::string_view syllable) const;
-
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
     // The first entry's start code, where the runs begin.
     std::int16_t first_ = 0;
-    // The entry whose run holds each code from the first start code up to the
-    // last entry's, so that a lookup is one load.
+    // For each code from first_ up to the last admitted start code, the entry
+    // whose run holds it.
     std::vector<std::uint16_t> runs_;
-    // Each admitted entry's spelling.
-    std::vector<Spelling> spellings_;
-    // Open addressing over the source: each slot is an entry's index plus one.
-    std::vector<std::uint32_t> slots_;
+    std::unordered_set<std::string_view> admitted_;
+    // Every admitted syllable's letters one after another, their values at the
+    // same places (and a block more after the last), and where each entry's lie.
+    struct Spelled {
+        std::uint32_t at;
+        std::uint32_t size;
+    };
+    std::u16string letters_;
+    std::vector<std::int16_t> values_;
+    std::vector<Spelled> spelled_;
 };
 
 // Rebuilds table over entries (the built-in syllables unless told otherwise);
@@ -110,10 +102,9 @@ bool InitPinYinTable(PinYinTable& table, std::span<const Syllable> entries = Syl
 // own at start-up and reports a failure, reads this one.
 const PinYinTable& BuiltInPinYinTable();
 
-// Passes the pinyin of strHanZi to take, in order, as Spellings of one
-// character each: a GB2312 level-1 character's syllable (in pieces of up to
-// Spelling::kWidth letters if it is longer), a character with a single-byte
-// code as itself, and nothing for every other character.
+// Passes the pinyin of strHanZi to take, in order, as one Spelling a
+// character: a GB2312 level-1 character's syllable, a character with a
+// single-byte code as itself, and nothing for every other character.
 template <class Take>
 void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& take) {
     using Spelling = PinYinTable::Spelling;
@@ -121,17 +112,11 @@ void GetPinYin(std::u16string_view strHanZi, const PinYinTable& table, Take&& ta
         const std::int16_t code = CharCode(c);
         if (code >= 1 && code <= 159) {
             const char16_t itself = SingleByteChar(code);
-            take(Spelling::Of(std::u16string_view(&itself, 1)));
+            const std::array<std::int16_t, Spelling::kValueBlock> value{CharValue(itself)};
+            take(Spelling{std::u16string_view(&itself, 1), value.data()});
         } else if (code >= kFirstConvertibleCode && code <= kLastConvertibleCode) {
-            const Spelling& spelling = table.SpellingOf(code);
-            if (spelling.size <= Spelling::kWidth) {
-                take(spelling);
-            } else [[unlikely]] {
-                const std::string_view syllable = table.Lookup(code);
-                for (std::size_t at = 0; at < syllable.size(); at += Spelling::kWidth) {
-                    take(Spelling::Of(syllable.substr(at, Spelling::kWidth)));
-                }
-            }
+            const Spelling spelling = table.SpellingOf(code);
+            if (!spelling.letters.empty()) take(spelling);
         }
     }
 }

@@ -11,7 +11,10 @@ namespace yuanfen {
 // True to go on, false to stop the calculation; an empty Yield always goes on.
 using Yield = std::function<bool()>;
 
-// Runs yield, if any, and tells whether the calculation goes on.
-inline bool GoOn(const Yield& yield) { return !yield || yield(); }
+// What asking a yield gives: go on, stop, or a failure when the yield threw.
+enum class Answer { GoOn, Stop, Threw };
+
+// Runs yield, if any, and gives its answer.
+Answer Ask(const Yield& yield) noexcept;
 
 }  // namespace yuanfen

@@ -4,11 +4,15 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "box/box.h"
 #include "calc/outcome.h"
 
 namespace yuanfen::cli {
+
+// The outcome's name on the wire: "result", "merge-error" or "none".
+std::string_view OutcomeName(const Outcome& outcome);
 
 // The box's text with CR LF as plain newlines and a final newline; empty for nothing.
 std::string PlainText(const Outcome& outcome);
