@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "box/layout.h"
 #include "box/texts.h"
 #include "calc/command.h"
 #include "win/destroy_watch.h"
-#include "win/layout.h"
 #include "win/make_flat.h"
 #include "win/maker_page.h"
 #include "win/resources.h"
@@ -31,17 +31,14 @@ enum ControlId : int {
     kGirlLabelId,
 };
 
-// A box's own 32 pixels at 96 dots per inch.
-constexpr int kIconPixels = 32;
-
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 COLORREF Colour(layout::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
 std::u16string TextOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(),
-                                                        static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return std::u16string(text.begin(), text.end());
 }
 
@@ -50,11 +47,11 @@ int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
     return 0;
 }
 
-// The first face of the labels' chain that is installed, else the first.
-std::wstring LabelFace() {
+// The first face of the chain that is installed, else the first.
+std::wstring ChineseFace() {
     HDC screen = GetDC(nullptr);
     std::wstring chosen;
-    for (const std::u16string_view face : layout::kLabelFonts) {
+    for (const std::u16string_view face : layout::kFontChain) {
         LOGFONTW wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
         const std::wstring name = Wide(face);
@@ -67,15 +64,15 @@ std::wstring LabelFace() {
         }
     }
     ReleaseDC(nullptr, screen);
-    return chosen.empty() ? Wide(layout::kLabelFonts.front()) : chosen;
+    return chosen.empty() ? Wide(layout::kFontChain.front()) : chosen;
 }
 
-HFONT MakeLabelFont(UINT dpi) {
-    static const std::wstring face = LabelFace();
+HFONT MakeFont(const layout::Font& wanted, UINT dpi) {
+    static const std::wstring face = ChineseFace();
     LOGFONTW font{};
-    font.lfHeight = -MulDiv(layout::kLabelPointSize, static_cast<int>(dpi), 72);
-    font.lfWeight = layout::kLabelBold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = static_cast<BYTE>(layout::kLabelCharset);
+    font.lfHeight = -MulDiv(wanted.points, static_cast<int>(dpi), 72);
+    font.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = static_cast<BYTE>(wanted.charSet);
     font.lfQuality = DEFAULT_QUALITY;
     face.copy(font.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&font);
@@ -100,7 +97,7 @@ HICON LoadHeart(HINSTANCE instance, int pixels) {
                                          pixels, pixels, LR_DEFAULTCOLOR));
 }
 
-void Place(HWND control, const layout::TwipsRect& twips, UINT dpi) {
+void Place(HWND control, const layout::Rect& twips, UINT dpi) {
     const RECT r = TwipsToPixels(twips, dpi);
     MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
 }
@@ -117,8 +114,7 @@ FMain::FMain(std::unique_ptr<Desktop> desktop, TableBuilder buildTable)
 FMain::~FMain() {
     destroyWatch_.reset();
     if (window_) DestroyWindow(window_);
-    DeleteFont(labelFont_);
-    DeleteFont(messageFont_);
+    for (HFONT font : {labelFont_, controlFont_, messageFont_}) DeleteFont(font);
     for (HICON icon : {bigIcon_, smallIcon_, imgLeft_}) {
         if (icon) DestroyIcon(icon);
     }
@@ -203,30 +199,36 @@ void FMain::LayOut() {
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    Place(lblBoyName_, layout::lblBoyName, dpi_);
-    Place(lblGirlName_, layout::lblGirlName, dpi_);
-    Place(lblPresent_, layout::lblPresent, dpi_);
-    Place(txtBoyName_, layout::txtBoyName, dpi_);
-    Place(txtGirlName_, layout::txtGirlName, dpi_);
-    Place(cmdCalc_, layout::cmdCalc, dpi_);
+    Place(lblBoyName_, layout::kLblBoyName, dpi_);
+    Place(lblGirlName_, layout::kLblGirlName, dpi_);
+    Place(lblPresent_, layout::kLblPresent, dpi_);
+    Place(txtBoyName_, layout::kTxtBoyName, dpi_);
+    Place(txtGirlName_, layout::kTxtGirlName, dpi_);
+    Place(cmdCalc_, layout::kCmdCalc, dpi_);
 
-    const HFONT labelFont = MakeLabelFont(dpi_);
+    // The credit in the window's own font, Windows' message font; the rest in the Chinese face.
+    const HFONT labelFont = MakeFont(layout::kLabelFont, dpi_);
+    const HFONT controlFont = MakeFont(layout::kControlFont, dpi_);
     const HFONT messageFont = MakeMessageFont(dpi_);
-    for (HWND label : {lblBoyName_, lblGirlName_}) {
-        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont), FALSE);
-    }
-    for (HWND control : {lblPresent_, txtBoyName_, txtGirlName_, cmdCalc_}) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont), FALSE);
-    }
-    DeleteFont(labelFont_);
-    DeleteFont(messageFont_);
+    const auto setFont = [](HWND control, HFONT font) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    };
+    setFont(lblBoyName_, labelFont);
+    setFont(lblGirlName_, labelFont);
+    setFont(txtBoyName_, controlFont);
+    setFont(txtGirlName_, controlFont);
+    setFont(cmdCalc_, controlFont);
+    setFont(lblPresent_, messageFont);
+    for (HFONT old : {labelFont_, controlFont_, messageFont_}) DeleteFont(old);
     labelFont_ = labelFont;
+    controlFont_ = controlFont;
     messageFont_ = messageFont;
 
     // The icons from the drawing made for this size, so they stay crisp when scaled.
     const HICON big = LoadHeart(instance_, GetSystemMetricsForDpi(SM_CXICON, dpi_));
     const HICON small = LoadHeart(instance_, GetSystemMetricsForDpi(SM_CXSMICON, dpi_));
-    const HICON picture = LoadHeart(instance_, MulDiv(kIconPixels, static_cast<int>(dpi_), 96));
+    const HICON picture =
+        LoadHeart(instance_, MulDiv(layout::kIconPixels, static_cast<int>(dpi_), 96));
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     for (HICON icon : {bigIcon_, smallIcon_, imgLeft_}) {
@@ -256,19 +258,19 @@ void FMain::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
     // Bottom of the drawing order first: shpLeft, imgLeft, lblBack.
-    const RECT panel = TwipsToPixels(layout::shpLeft, dpi_);
+    const RECT panel = TwipsToPixels(layout::kShpLeft, dpi_);
     FillRect(dc, &panel, white_);
-    const RECT picture = TwipsToPixels(layout::imgLeft, dpi_);
-    const int size = MulDiv(kIconPixels, static_cast<int>(dpi_), 96);
+    const RECT picture = TwipsToPixels(layout::kImgLeft, dpi_);
+    const int size = MulDiv(layout::kIconPixels, static_cast<int>(dpi_), 96);
     // At its own size from the top-left corner, not stretched to the box.
     DrawIconEx(dc, picture.left, picture.top, imgLeft_, size, size, 0, nullptr, DI_NORMAL);
-    const RECT band = TwipsToPixels(layout::lblBack, dpi_);
+    const RECT band = TwipsToPixels(layout::kLblBack, dpi_);
     FillRect(dc, &band, grey_);
     EndPaint(window_, &paint);
 }
 
 bool FMain::OverBand(POINT client) const {
-    const RECT band = TwipsToPixels(layout::lblBack, dpi_);
+    const RECT band = TwipsToPixels(layout::kLblBack, dpi_);
     return PtInRect(&band, client) != FALSE;
 }
 

@@ -25,8 +25,8 @@ main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
 result_title='缘分测试 - 测试结果'
 error_title='出错啦...'
 pid=
-trap 'kill $pid 2>/dev/null; wine_stop' EXIT
-wine_start
+trap 'kill $pid 2>/dev/null; window_wine_stop' EXIT
+window_wine_start
 
 probe() { wine "$probe" "$@" 2>/dev/null; }
 

@@ -46,7 +46,8 @@ std::wstring TextOf(HWND window) {
     // WM_GETTEXT crosses processes; GetWindowTextW would not ask the other process.
     const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const auto got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    const auto got =
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(got));
     return text;
 }
@@ -112,12 +113,13 @@ int Main(HWND main) {
     // Children in Z order, which is also their tab order.
     for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LONG childStyle = GetWindowLongW(child, GWL_STYLE);
-        std::string line = Utf8(ClassOf(child)) + " " + Rect(main, child) + " \"" +
-                           Utf8(TextOf(child)) + "\"";
+        std::string line =
+            Utf8(ClassOf(child)) + " " + Rect(main, child) + " \"" + Utf8(TextOf(child)) + "\"";
         const std::wstring kind = ClassOf(child);
         if (kind == L"Button") {
-            line += Flags(childStyle, {{BS_DEFPUSHBUTTON, "defpushbutton"}, {BS_FLAT, "flat"},
-                                       {WS_TABSTOP, "tabstop"}});
+            line += Flags(
+                childStyle,
+                {{BS_DEFPUSHBUTTON, "defpushbutton"}, {BS_FLAT, "flat"}, {WS_TABSTOP, "tabstop"}});
         } else if (kind == L"Edit") {
             line += " limit " + std::to_string(SendMessageW(child, EM_GETLIMITTEXT, 0, 0));
             line += Flags(childStyle, {{WS_TABSTOP, "tabstop"}});
@@ -186,12 +188,14 @@ std::string IconShown(HWND icon) {
     for (const auto& [id, name] : icons) {
         const RECT all{0, 0, width, height};
         FillRect(memory, &all, background);
-        const HICON system = static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, width, height, LR_SHARED));
+        const HICON system =
+            static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, width, height, LR_SHARED));
         DrawIconEx(memory, 0, 0, system, width, height, 0, nullptr, DI_NORMAL);
         std::size_t differing = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                differing += GetPixel(memory, x, y) != shown[static_cast<std::size_t>(y * width + x)];
+                differing +=
+                    GetPixel(memory, x, y) != shown[static_cast<std::size_t>(y * width + x)];
         if (differing <= fewest) {
             fewest = differing;
             best = name;
@@ -221,9 +225,12 @@ int Box(const std::wstring& title) {
     std::string shown = Utf8(text);
     std::string escaped;
     for (char c : shown) {
-        if (c == '\r') escaped += "\\r";
-        else if (c == '\n') escaped += "\\n";
-        else escaped += c;
+        if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\n')
+            escaped += "\\n";
+        else
+            escaped += c;
     }
     Say("text " + escaped);
     Say("icon " + IconShown(GetDlgItem(box, 0x440)));
@@ -283,7 +290,9 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fputs("usage: window_probe main|focus|origin|fill BOY GIRL|box TITLE|ok TITLE|"
-               "boxes TITLE|close|record FILE ARG\n", stderr);
+    std::fputs(
+        "usage: window_probe main|focus|origin|fill BOY GIRL|box TITLE|ok TITLE|"
+        "boxes TITLE|close|record FILE ARG\n",
+        stderr);
     return 2;
 }

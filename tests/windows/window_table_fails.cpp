@@ -5,7 +5,8 @@
 #include "win/fmain.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    yuanfen::FMain window(yuanfen::MakeWindowsDesktop(), [](yuanfen::PinYinTable&) { return false; });
+    yuanfen::FMain window(yuanfen::MakeWindowsDesktop(),
+                          [](yuanfen::PinYinTable&) { return false; });
     if (!window.Show(instance)) return 1;
     return window.Run();
 }

@@ -3,12 +3,12 @@
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
 target_compile_definitions(window_probe PRIVATE UNICODE _UNICODE)
 target_link_libraries(window_probe PRIVATE gdi32 user32 yuanfen_build_options)
-target_link_options(window_probe PRIVATE -municode -static)
+target_link_options(window_probe PRIVATE -municode)
 
 add_executable(window_table_fails WIN32 ${CMAKE_CURRENT_LIST_DIR}/window_table_fails.cpp
                $<TARGET_OBJECTS:yuanfen_win_resources>)
 target_link_libraries(window_table_fails PRIVATE yuanfen_win yuanfen_build_options)
-target_link_options(window_table_fails PRIVATE -municode -static)
+target_link_options(window_table_fails PRIVATE -municode)
 
 # Run by the host's bash, not through the emulator: they start Wine themselves.
 add_test(NAME window_e2e

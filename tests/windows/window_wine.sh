@@ -1,9 +1,6 @@
-# Sourced by the window's tests under Wine: a Wine of the test's own on the
-# display the test runs on. Its prefix, its wineserver's folder (Wine puts it
-# in TMPDIR) and its temporary files all live in one scratch folder, so that
-# nothing is left in the home folder or /tmp; its wineserver is started here
-# and ended by its process id, and the prefix maps 宋体 and the dialog fonts'
-# Chinese to an installed CJK font so that the window's texts show.
+# Sourced by the window's tests under Wine: the Wine of a test's own that
+# wine_lib.sh makes, on the display the test runs on, with 宋体 and the dialog
+# fonts' Chinese mapped to an installed CJK font so that the window's texts show.
 
 # skip_without_wine: ends the test as skipped (77) when a tool it needs is missing.
 skip_without_wine() {
@@ -20,19 +17,20 @@ skip_without_wine() {
     }
 }
 
-wine_scratch=
-wine_server=
+. "$(dirname "${BASH_SOURCE[0]}")/wine_lib.sh"
 
-# wine_start: a fresh prefix with its own running wineserver.
-wine_start() {
-    wine_scratch=$(mktemp -d)
-    export TMPDIR=$wine_scratch/tmp WINEPREFIX=$wine_scratch/prefix
-    mkdir -p "$TMPDIR" "$WINEPREFIX"
-    # No Mono or Gecko to offer, no desktop menus written into the home folder.
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
-    wineserver -f -p >/dev/null 2>&1 &
-    wine_server=$!
-    wine wineboot -i >/dev/null 2>&1 || { echo "FAILED: wineboot could not make a prefix" >&2; exit 1; }
+wine_scratch=
+
+# window_wine_start: a fresh prefix with its own running wineserver, on this display.
+window_wine_start() {
+    local status=0
+    wine_scratch=$(mktemp -d "${TMPDIR:-/tmp}/yuanfen-window.XXXXXX")
+    wine_start "$wine_scratch" "$DISPLAY" || status=$?
+    if [[ $status -ne 0 ]]; then
+        [[ $status -eq 77 ]] && exit 77
+        echo "FAILED: no Wine to run the window in" >&2
+        exit 1
+    fi
     # The .reg file is UTF-16, so that 宋体 reaches the registry whatever the locale.
     python3 - "$wine_scratch/fonts.reg" <<'PY'
 import sys
@@ -51,15 +49,11 @@ PY
     wine regedit /S "$(winepath -w "$wine_scratch/fonts.reg")" >/dev/null 2>&1
 }
 
-# wine_stop: ends what runs in the prefix, then its server, and removes the scratch folder.
-wine_stop() {
-    [[ -n $wine_server ]] || return 0
-    # -k asks this prefix's server, and only it, to end the programs it serves.
-    wineserver -k >/dev/null 2>&1
-    kill "$wine_server" 2>/dev/null
-    wait "$wine_server" 2>/dev/null
-    wine_server=
-    rm -rf "$wine_scratch"
+# window_wine_stop: ends what runs in the prefix and its server, and removes the prefix.
+window_wine_stop() {
+    wine_stop
+    [[ -n $wine_scratch ]] && rm -rf "$wine_scratch"
+    wine_scratch=
 }
 
 # The Windows path of a file, in UTF-8.

@@ -1,7 +1,8 @@
 # A Wine of a test's own: a throwaway prefix in a temporary folder and a
 # wineserver started for it, ended by its process id; nothing of the caller's
 # (~/.wine, the home folder, the display) is used or left behind. Sourced.
-#   wine_start DIR   makes the prefix in DIR (which must be empty) and starts its server
+#   wine_start DIR [DISPLAY]   makes the prefix in DIR (which must be empty) and
+#                    starts its server; with DISPLAY, a test's own, its programs show windows there
 #   wine_stop        ends the server and removes its socket folder; the caller removes DIR
 # wine_start sets WINEPREFIX and exports what Wine needs; run programs with `wine`.
 
@@ -23,6 +24,7 @@ wine_start() {
     # window on whatever display the caller has.
     export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
     unset DISPLAY WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WINESERVER
+    [[ -n ${2:-} ]] && export DISPLAY=$2
     wineserver --foreground --persistent >"$dir/wineserver.log" 2>&1 &
     wine_server_pid=$!
     # The server works in its socket's folder, wherever this Wine keeps it

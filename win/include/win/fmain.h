@@ -80,6 +80,7 @@ class FMain {
     HBRUSH grey_ = nullptr;
     HBRUSH white_ = nullptr;
     HFONT labelFont_ = nullptr;
+    HFONT controlFont_ = nullptr;
     HFONT messageFont_ = nullptr;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

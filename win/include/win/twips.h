@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "win/layout.h"
+#include "box/layout.h"
 
 namespace yuanfen {
 
@@ -17,7 +17,7 @@ inline int TwipsToPixels(int twips, UINT dpi) {
 }
 
 // A rectangle in twips as pixels at dpi.
-inline RECT TwipsToPixels(const layout::TwipsRect& r, UINT dpi) {
+inline RECT TwipsToPixels(const layout::Rect& r, UINT dpi) {
     return {TwipsToPixels(r.left, dpi), TwipsToPixels(r.top, dpi),
             TwipsToPixels(r.left + r.width, dpi), TwipsToPixels(r.top + r.height, dpi)};
 }
