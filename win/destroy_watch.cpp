@@ -1,6 +1,5 @@
 #include "win/destroy_watch.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace yuanfen {
@@ -14,23 +13,26 @@ constexpr UINT kCheckEveryMs = 100;
 
 DestroyWatch* watching = nullptr;
 
-bool UnderWine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+bool LostXWindow(HWND window) {
+    return IsWindowVisible(window) && GetPropW(window, kXWindow) == nullptr;
 }
-
-bool HasXWindow(HWND window) { return GetPropW(window, kXWindow) != nullptr; }
 
 bool IsBox(HWND window) {
     wchar_t name[8] = {};
     return GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770";
 }
 
+// A line on stderr as it is, LF and all, for whoever started the program.
+void Say(std::string_view line) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+              &written, nullptr);
+}
+
 }  // namespace
 
-DestroyWatch::DestroyWatch(HWND main, std::function<void()> mainDestroyed)
-    : main_(main), mainDestroyed_(std::move(mainDestroyed)) {
-    if (!UnderWine()) return;
+DestroyWatch::DestroyWatch(HWND main) : main_(main) {
+    if (LostXWindow(main)) return;  // not Wine's X11 driver
     watching = this;
     // A thread timer: every message loop runs it, the boxes' own included.
     timer_ = SetTimer(nullptr, 0, kCheckEveryMs, Tick);
@@ -46,30 +48,21 @@ void CALLBACK DestroyWatch::Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void DestroyWatch::Check() {
-    if (IsWindow(main_) && IsWindowVisible(main_) && !HasXWindow(main_)) {
-        mainDestroyed_();
-        return;
+    if (IsWindow(main_) && LostXWindow(main_)) {
+        // Nothing of the window is left to close in order.
+        Say("yuanfen: the window was destroyed without being closed; ending\n");
+        ExitProcess(1);
     }
-    std::set<HWND> boxes;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM found) -> BOOL {
-            if (IsBox(window)) reinterpret_cast<std::set<HWND>*>(found)->insert(window);
+        [](HWND window, LPARAM) -> BOOL {
+            if (IsBox(window) && LostXWindow(window)) {
+                Say("yuanfen: a message box was destroyed without being closed; taken as OK\n");
+                EndDialog(window, IDOK);
+            }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&boxes));
-    for (HWND box : boxes) {
-        if (HasXWindow(box)) {
-            shown_.insert(box);
-        } else if (shown_.count(box)) {
-            std::fputs("yuanfen: a message box was destroyed without being closed; taken as OK\n",
-                       stderr);
-            std::fflush(stderr);
-            EndDialog(box, IDOK);
-        }
-    }
-    // Forget boxes that have gone, whose handles Windows may give out again.
-    std::erase_if(shown_, [&boxes](HWND box) { return !boxes.count(box); });
+        0);
 }
 
 }  // namespace yuanfen

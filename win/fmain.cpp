@@ -1,6 +1,5 @@
 #include "win/fmain.h"
 
-#include <cstdio>
 #include <iterator>
 #include <string_view>
 
@@ -150,6 +149,7 @@ bool FMain::Show(HINSTANCE instance) {
     CentreOnScreen();
     ShowWindow(window_, SW_SHOWDEFAULT);
     UpdateWindow(window_);
+    destroyWatch_ = std::make_unique<DestroyWatch>(window_);
     return true;
 }
 
@@ -182,14 +182,6 @@ void FMain::Load() {
     MakeFlat(cmdCalc_);
     // The heart is in imgLeft from LayOut, which loads it at the window's DPI.
     if (!buildTable_(pinYinTable_)) desktop_->ShowMessageBox(window_, InitErrorBox());
-    destroyWatch_ = std::make_unique<DestroyWatch>(window_, [] { WindowDestroyed(); });
-}
-
-void FMain::WindowDestroyed() {
-    // Nothing of the window is left to close in order; what the user sees is one line.
-    std::fputs("yuanfen: the window was destroyed without being closed; ending\n", stderr);
-    std::fflush(stderr);
-    ExitProcess(1);
 }
 
 void FMain::LayOut() {

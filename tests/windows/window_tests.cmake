@@ -15,3 +15,7 @@ add_test(NAME window_e2e
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_e2e.sh $<TARGET_FILE:yuanfen>
                  $<TARGET_FILE:window_table_fails> $<TARGET_FILE:window_probe>)
 set_tests_properties(window_e2e PROPERTIES LABELS windows TIMEOUT 300 SKIP_RETURN_CODE 77)
+add_test(NAME window_storm
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_storm.sh $<TARGET_FILE:yuanfen>
+                 $<TARGET_FILE:window_probe>)
+set_tests_properties(window_storm PROPERTIES LABELS windows TIMEOUT 300 SKIP_RETURN_CODE 77)

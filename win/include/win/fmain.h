@@ -47,7 +47,6 @@ class FMain {
 
     void BuildControls();
     void Load();
-    [[noreturn]] static void WindowDestroyed();
     void LayOut();
     void Paint();
     void CentreOnScreen();
