@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "cli/utf.h"
 
@@ -32,16 +33,6 @@ constexpr std::string_view kControls(
 // a longer line makes them grow.
 constexpr std::size_t kFirstLength = 4 * 1024;
 
-// Levels the walk keeps room for; a line nested deeper gives its room back.
-constexpr std::size_t kKeptDepth = 1024;
-
-// Whether a container has a child left: an on-demand iterator knows this
-// itself, and its end iterator only stands in for a range-for loop.
-template <class Iterator>
-bool HasMore(const Iterator& at) {
-    return at != at;
-}
-
 bool IsContainer(ondemand::json_type type) {
     return type == ondemand::json_type::object || type == ondemand::json_type::array;
 }
@@ -54,10 +45,7 @@ void PairParser::Allocate(std::size_t length) {
     if (parser_.allocate(length, length + 1) != simdjson::SUCCESS) throw std::bad_alloc();
 }
 
-PairParser::PairParser() : units_(3 * kFirstLength) {
-    Allocate(kFirstLength);
-    open_.reserve(kKeptDepth);
-}
+PairParser::PairParser() : units_(3 * kFirstLength) { Allocate(kFirstLength); }
 
 std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_string_view& line,
                                                        std::size_t number) {
@@ -98,10 +86,6 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
         if (error == simdjson::SUCCESS && stopped != lineEnd_) error = simdjson::TRAILING_CONTENT;
         if (error == simdjson::STRING_ERROR) stopped = badString_;
     }
-    if (open_.capacity() > kKeptDepth) {
-        open_ = {};
-        open_.reserve(kKeptDepth);
-    }
     if (error != simdjson::SUCCESS) return Bad(text, skipped, error, stopped);
 
     if (!rootIsObject_) return "not a JSON object";
@@ -119,34 +103,26 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
                  {girl_.begin, static_cast<std::size_t>(girl_.end - girl_.begin)}};
 }
 
-// The walk of an ordinary line is inlined into Read: on-demand values are
-// handles into the document, and only there does the compiler keep them in
-// registers, which takes a third off the cost of a line.
-[[gnu::always_inline]] inline error_code PairParser::Walk(ondemand::document& document) {
-    open_.clear();
+error_code PairParser::Walk(ondemand::document& document) {
     ondemand::json_type type;
     if (const auto error = document.type().get(type)) return error;
     rootIsObject_ = type == ondemand::json_type::object;
     if (!IsContainer(type)) return Scalar(document, type, other_);
-    Level level;
-    if (const auto error = Begin(document, type, level)) return error;
-    if (rootIsObject_) return WalkFields(std::get<ondemand::object_iterator>(level));
-    open_.push_back(level);
-    return WalkNested();
+    if (!rootIsObject_) return WalkContainer(document, type, 1);
+    ondemand::object object;
+    if (const auto error = document.get_object().get(object)) return error;
+    return WalkFields(object);
 }
 
 // The fields of the object the line is, where the names are.
-[[gnu::always_inline]] inline error_code PairParser::WalkFields(ondemand::object_iterator fields) {
-    for (; HasMore(fields); ++fields) {
-        // Used where it lies: copies of on-demand values cost more than the reading.
-        auto taken = *fields;
+error_code PairParser::WalkFields(ondemand::object& object) {
+    for (auto taken : object) {
         if (const auto error = taken.error()) return error;
         ondemand::field& field = taken.value_unsafe();
         const char* key = field.key().raw();
         Room* room = &other_;
         // The usual spelling needs no decoding; the line's padding lets the
-        // comparison read past a short key. Four bytes and one are compared
-        // where they lie, where five would be a call to memcmp.
+        // comparison read past a short key.
         if (std::memcmp(key, "boy\"", 4) == 0) {
             room = &boy_;
         } else if (std::memcmp(key, "girl", 4) == 0 && key[4] == '"') {
@@ -163,10 +139,7 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
         if (const auto error = value.type().get(type)) return error;
         if (IsContainer(type)) {
             room->field = Field::NotString;
-            Level level;
-            if (const auto error = Begin(value, type, level)) return error;
-            open_.push_back(level);
-            if (const auto error = WalkNested()) return error;
+            if (const auto error = WalkContainer(value, type, 2)) return error;
         } else if (type == ondemand::json_type::string) {
             ondemand::raw_json_string raw;
             if (const auto error = value.get_raw_json_string().get(raw)) return error;
@@ -178,62 +151,38 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
     return simdjson::SUCCESS;
 }
 
-// The containers opened, depth first, until they are all closed. Without
-// recursion: a line of a million brackets is still JSON.
-error_code PairParser::WalkNested() {
-    while (!open_.empty()) {
-        ondemand::value value;
-        if (auto* fields = std::get_if<ondemand::object_iterator>(&open_.back())) {
-            if (!HasMore(*fields)) {
-                open_.pop_back();
-                Advance();
-                continue;
-            }
+// Every child of the container at handle, a document or a value, at depth
+// (the line's own value is at 1); DEPTH_ERROR past kMostNesting.
+template <class Handle>
+error_code PairParser::WalkContainer(Handle& handle, ondemand::json_type type, int depth) {
+    if (depth > kMostNesting) return simdjson::DEPTH_ERROR;
+    if (type == ondemand::json_type::object) {
+        ondemand::object object;
+        if (const auto error = handle.get_object().get(object)) return error;
+        for (auto taken : object) {
             ondemand::field field;
-            if (const auto error = (**fields).get(field)) return error;
+            if (const auto error = std::move(taken).get(field)) return error;
             if (const auto error = Decode(field.key().raw(), other_)) return error;
-            value = field.value();
-        } else {
-            auto& items = std::get<ondemand::array_iterator>(open_.back());
-            if (!HasMore(items)) {
-                open_.pop_back();
-                Advance();
-                continue;
-            }
-            if (const auto error = (*items).get(value)) return error;
+            if (const auto error = WalkValue(field.value(), depth)) return error;
         }
-        ondemand::json_type type;
-        if (const auto error = value.type().get(type)) return error;
-        if (IsContainer(type)) {
-            // Its parent moves on once it has been walked.
-            Level level;
-            if (const auto error = Begin(value, type, level)) return error;
-            open_.push_back(level);
-            continue;
+    } else {
+        ondemand::array array;
+        if (const auto error = handle.get_array().get(array)) return error;
+        for (auto taken : array) {
+            ondemand::value value;
+            if (const auto error = std::move(taken).get(value)) return error;
+            if (const auto error = WalkValue(value, depth)) return error;
         }
-        if (const auto error = Scalar(value, type, other_)) return error;
-        Advance();
     }
     return simdjson::SUCCESS;
 }
 
-// The iterator on the children of the container at handle, a document or a value.
-template <class Handle>
-error_code PairParser::Begin(Handle& handle, ondemand::json_type type, Level& level) {
-    if (type == ondemand::json_type::object) {
-        ondemand::object object;
-        ondemand::object_iterator fields;
-        if (const auto error = handle.get_object().get(object)) return error;
-        if (const auto error = object.begin().get(fields)) return error;
-        level = fields;
-    } else {
-        ondemand::array array;
-        ondemand::array_iterator items;
-        if (const auto error = handle.get_array().get(array)) return error;
-        if (const auto error = array.begin().get(items)) return error;
-        level = items;
-    }
-    return simdjson::SUCCESS;
+// The value inside a container at depth.
+error_code PairParser::WalkValue(ondemand::value value, int depth) {
+    ondemand::json_type type;
+    if (const auto error = value.type().get(type)) return error;
+    if (IsContainer(type)) return WalkContainer(value, type, depth + 1);
+    return Scalar(value, type, other_);
 }
 
 // Reads the value at handle, a document or a value, that is no container; a
@@ -267,7 +216,7 @@ error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Room& ro
 
 // The string whose text starts at text into room; STRING_ERROR, noting where,
 // for one that is not JSON.
-[[gnu::always_inline]] inline error_code PairParser::Decode(const char* text, Room& room) {
+error_code PairParser::Decode(const char* text, Room& room) {
     const JsonStringEnd end = DecodeJsonString(text, lineEnd_, room.begin);
     if (end.stop != lineEnd_ && *end.stop == '"') {
         room.end = end.units;
@@ -276,12 +225,6 @@ error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Room& ro
     }
     badString_ = end.stop;
     return simdjson::STRING_ERROR;
-}
-
-// Moves the innermost open container past the child just walked; a fault
-// after it shows when its next child is taken.
-void PairParser::Advance() {
-    if (!open_.empty()) std::visit([](auto& at) { ++at; }, open_.back());
 }
 
 std::string_view PairParser::Bad(std::string_view text, std::size_t skipped, error_code error,
@@ -298,6 +241,10 @@ std::string_view PairParser::Bad(std::string_view text, std::size_t skipped, err
         reason_ = std::string("not valid JSON (") +
                   (text[control] == '\0' ? "a NUL byte" : "a control character") + " at byte " +
                   byte(control) + ")";
+        return reason_;
+    }
+    if (error == simdjson::DEPTH_ERROR) {
+        reason_ = "nested deeper than " + std::to_string(kMostNesting) + " levels";
         return reason_;
     }
     if (stopped == lineEnd_) return "not valid JSON (the line ends early)";

@@ -50,10 +50,22 @@ TEST(RenderedLines, GivesEachOutcomesLineEveryTimeItIsAsked) {
     EXPECT_EQ(AskByTurns(lines), Expected());
 }
 
-// Slots of 20 bytes hold the line of nothing (19 bytes) and none of the others.
-TEST(RenderedLines, GivesTheSameLinesWhenTheyDoNotFitTheirSlots) {
-    RenderedLines lines(20);
-    EXPECT_EQ(AskByTurns(lines), Expected());
+// Every index the batch can answer with, asked for from both ends: each
+// line names its own index, in the outcome and in the box's text.
+TEST(RenderedLines, GivesEveryIndexItsOwnLine) {
+    RenderedLines lines;
+    for (const int step : {1, -1}) {
+        for (int i = 0; i <= 198; ++i) {
+            const int index = step > 0 ? -99 + i : 99 - i;
+            SCOPED_TRACE(index);
+            const std::string n = std::to_string(index);
+            const std::string_view line = lines.Line(Result{static_cast<std::int16_t>(index)});
+            EXPECT_TRUE(
+                line.starts_with("{\"outcome\":\"result\",\"index\":" + n + ",\"verdict\":"));
+            EXPECT_NE(line.find("\"text\":\"缘分指数: " + n + "%\\r\\n"), std::string_view::npos);
+            EXPECT_TRUE(line.ends_with("\"}\n"));
+        }
+    }
 }
 
 }  // namespace

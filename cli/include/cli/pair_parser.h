@@ -2,8 +2,8 @@
 // (other fields are checked and passed over; of a repeated field the last one
 // counts), or says why the line is bad. simdjson's on-demand parser finds the
 // structure and every value is walked, since on demand checks only what is
-// read. The strings are decoded by cli/utf, because JSON parsers refuse the
-// lone surrogates a \u escape may carry.
+// read, down to kMostNesting levels. The strings are decoded by cli/utf,
+// which says why.
 #pragma once
 
 #include <simdjson.h>
@@ -15,6 +15,10 @@
 #include <vector>
 
 namespace yuanfen::cli {
+
+// The deepest a line's arrays and objects may nest, its own value counted
+// as the first level: simdjson's default limit. A deeper line is bad.
+inline constexpr int kMostNesting = 1024;
 
 struct Names {
     std::u16string_view boy;
@@ -40,26 +44,20 @@ class PairParser {
         char16_t* end = nullptr;
         Field field = Field::Missing;
     };
-    // A container being walked, its iterator on the child taken last.
-    using Level =
-        std::variant<simdjson::ondemand::object_iterator, simdjson::ondemand::array_iterator>;
-
     void Allocate(std::size_t length);
     simdjson::error_code Walk(simdjson::ondemand::document& document);
-    simdjson::error_code WalkFields(simdjson::ondemand::object_iterator fields);
-    simdjson::error_code WalkNested();
+    simdjson::error_code WalkFields(simdjson::ondemand::object& object);
     template <class Handle>
-    static simdjson::error_code Begin(Handle& handle, simdjson::ondemand::json_type type,
-                                      Level& level);
+    simdjson::error_code WalkContainer(Handle& handle, simdjson::ondemand::json_type type,
+                                       int depth);
+    simdjson::error_code WalkValue(simdjson::ondemand::value value, int depth);
     template <class Handle>
     simdjson::error_code Scalar(Handle& handle, simdjson::ondemand::json_type type, Room& room);
     simdjson::error_code Decode(const char* text, Room& room);
-    void Advance();
     std::string_view Bad(std::string_view text, std::size_t skipped, simdjson::error_code error,
                          const char* stopped);
 
     simdjson::ondemand::parser parser_;
-    std::vector<Level> open_;
     std::vector<char16_t> units_;  // the rooms of the line being read
     const char* lineEnd_ = nullptr;
     const char* badString_ = nullptr;  // where a string stopped being JSON

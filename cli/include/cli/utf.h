@@ -2,10 +2,13 @@
 // in: UTF-8 from the outside world, JSON strings, and UTF-8 again on the way
 // out. A JSON \u escape may spell any code unit, a lone surrogate too, and
 // arrives exactly as written; UTF-8 cannot carry a lone surrogate, so on the
-// way out one becomes U+FFFD. Written by hand: a JSON string's escapes are
-// decoded in the same pass as its UTF-8, the C library's iconv refuses lone
-// surrogates, and ICU would be a whole library loaded at start-up for what
-// these few functions do.
+// way out one becomes U+FFFD.
+//
+// JSON strings are decoded here rather than by simdjson only because
+// simdjson 3.0 refuses a lone surrogate. Once the oldest simdjson the build
+// accepts has on demand's get_wobbly_string(), which keeps one as WTF-8, the
+// names are read with it and DecodeJsonString gives way to a conversion of
+// WTF-8 to UTF-16.
 #pragma once
 
 #include <cstddef>
