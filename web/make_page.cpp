@@ -2,7 +2,8 @@
 // name from box/texts.h, so the page spells none of the program's texts
 // itself. Texts go in as numeric character references, which keeps this
 // tool free of a UTF-8 encoder. {{core}} becomes the core's worker script,
-// which the page keeps in an inert script element, {{makerPage}} the
+// which the page keeps in an inert script element, {{name:nbsp}} a text
+// with no-break spaces for its blanks, {{makerPage}} the
 // credit line's address, and {{layout}} the window's layout as CSS (the
 // stylesheet is written by this tool too).
 //
@@ -40,6 +41,11 @@ constexpr std::pair<std::string_view, std::u16string_view> kTexts[] = {
     {"kLinkTooLong", texts::kLinkTooLong},
     {"kLinkLineBreak", texts::kLinkLineBreak},
     {"kCoreFailed", texts::kCoreFailed},
+    {"kShare", texts::kShare},
+    {"kCopyLink", texts::kCopyLink},
+    {"kLinkCopied", texts::kLinkCopied},
+    {"kCopyFailed", texts::kCopyFailed},
+    {"kLinkTooLongToShare", texts::kLinkTooLongToShare},
 };
 
 void Reference(char32_t c, std::string& out) {
@@ -132,12 +138,28 @@ int main(int argc, char** argv) {
         } else if (name == "layout") {
             out += yuanfen::LayoutCss();
         } else {
-            const auto* text = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                            [&](const auto& entry) { return entry.first == name; });
+            // {{name:nbsp}}: the text with no-break spaces, which a title
+            // keeps where it would collapse plain ones.
+            const std::size_t colon = name.find(':');
+            const std::string_view textName = name.substr(0, colon);
+            const bool noBreak = colon != std::string_view::npos;
+            if (noBreak && name.substr(colon + 1) != "nbsp") {
+                return Fail("the template names {{" + std::string(name) +
+                            "}}; the only form is :nbsp");
+            }
+            const auto* text =
+                std::find_if(std::begin(kTexts), std::end(kTexts),
+                             [&](const auto& entry) { return entry.first == textName; });
             if (text == std::end(kTexts)) {
                 return Fail("the template names {{" + std::string(name) + "}}, which is no text");
             }
-            out += Html(text->second);
+            std::string html = Html(text->second);
+            if (noBreak) {
+                for (std::size_t at = 0; (at = html.find(' ', at)) != std::string::npos;) {
+                    html.replace(at, 1, "&#160;");
+                }
+            }
+            out += html;
         }
     }
 

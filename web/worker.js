@@ -1,6 +1,7 @@
 // Appended to the core's emscripten glue: the worker the page runs the core
-// in, so that a long fold never holds up the page. Each message is a pair of
-// names; each answer is the box to show, or null for none. Under node, for
+// in, so that a long fold never holds up the page. Its first message says
+// it is ready; then each message is a pair of names, and each answer the box
+// to show, or null for none. Under node, for
 // the tests, the same calculate is exported instead.
 
 // The box for two names, as plain strings, or null.
@@ -27,4 +28,6 @@ if (ENVIRONMENT_IS_NODE) {
   module.exports = { calculate };
 } else {
   onmessage = (event) => postMessage(calculate(event.data.boy, event.data.girl));
+  // The module compiled as this script ran: the core is ready.
+  postMessage('ready');
 }

@@ -48,9 +48,68 @@
   const errorBox = (iconName, icon, message) =>
     ({ title: text('kErrorTitle'), icon, iconSpoken: text(iconName), text: text(message) });
 
+  // --- the link to share ----------------------------------------------
+
+  // Longer links than this, common servers refuse (414), so none is offered.
+  const kLongestLink = 8192;
+  const shareBlock = byId('share');
+  const shareButton = byId('cmdShare');
+  const shareStatus = byId('shareStatus');
+  const canShare = typeof navigator.share === 'function';
+  let offered = null;
+  shareButton.textContent = text(canShare ? 'kShare' : 'kCopyLink');
+
+  // After a calculation: the address carries the names, and the page offers
+  // it; one too long for a server is neither written nor offered.
+  function offerLink(names) {
+    const query = '?' + share.linkQuery(names.boy, names.girl);
+    const address = location.href.replace(/[?#].*$/, '') + query;
+    shareBlock.hidden = false;
+    if (address.length > kLongestLink) {
+      offered = null;
+      history.replaceState(null, '', location.pathname);
+      shareButton.hidden = true;
+      shareStatus.textContent = text('kLinkTooLongToShare');
+    } else {
+      offered = address;
+      history.replaceState(null, '', query);
+      shareButton.hidden = false;
+      shareStatus.textContent = '';
+    }
+  }
+
+  async function shareLink() {
+    const address = offered;
+    if (!address) return;
+    if (canShare) {
+      try {
+        await navigator.share({ title: document.title, url: address });
+        return;
+      } catch (error) {
+        // Dismissed by the user; any other refusal falls back to copying.
+        if (error.name === 'AbortError') return;
+      }
+    }
+    try {
+      await navigator.clipboard.writeText(address);
+      shareStatus.textContent = text('kLinkCopied');
+    } catch (error) {
+      shareStatus.textContent = text('kCopyFailed');
+    }
+  }
+
+  shareButton.addEventListener('click', shareLink);
+
   // --- the core ----------------------------------------------------------
 
-  let core = null;
+  // How long the core may take to say it is ready, or to answer: far beyond
+  // the longest fold on a slow phone. A core silent for longer has failed.
+  const kCoreBound = 10000;
+
+  let core = null; // the worker, until it fails
+  let ready = false; // it has said so
+  let asked = null; // the names it folds, or will once it is ready
+  let watchdog = 0;
   let busy = false;
 
   function setBusy(value) {
@@ -63,10 +122,36 @@
   }
 
   function coreFailed() {
+    clearTimeout(watchdog);
     if (core) core.terminate();
     core = null;
+    asked = null;
     setBusy(false);
     show(errorBox('kCriticalIcon', 'critical', 'kCoreFailed'));
+  }
+
+  function watch() {
+    clearTimeout(watchdog);
+    watchdog = setTimeout(coreFailed, kCoreBound);
+  }
+
+  function ask() {
+    core.postMessage(asked);
+    watch();
+  }
+
+  function answered(event) {
+    clearTimeout(watchdog);
+    if (!ready) {
+      ready = true;
+      if (asked) ask();
+      return;
+    }
+    const names = asked;
+    asked = null;
+    setBusy(false);
+    offerLink(names);
+    if (event.data) show(event.data);
   }
 
   function startCore() {
@@ -77,6 +162,8 @@
         event.preventDefault();
         coreFailed();
       };
+      core.onmessage = answered;
+      watch();
     } catch (error) {
       coreFailed();
     }
@@ -90,14 +177,9 @@
       return;
     }
     // Read now: what is typed during the fold belongs to the next press.
-    const names = { boy: boy.value, girl: girl.value };
+    asked = { boy: boy.value, girl: girl.value };
     setBusy(true);
-    core.onmessage = (event) => {
-      setBusy(false);
-      history.replaceState(null, '', '?' + share.linkQuery(names.boy, names.girl));
-      if (event.data) show(event.data);
-    };
-    core.postMessage(names);
+    if (ready) ask();
   }
 
   // The button and Enter in either box both submit the form.
@@ -107,6 +189,18 @@
   });
 
   startCore();
+
+  // Over http(s), the site can be installed and keeps itself for visits with
+  // no network; a page opened from a folder could fetch neither the manifest
+  // nor a worker.
+  if (location.protocol.startsWith('http')) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'yuanfen.webmanifest';
+    document.head.append(manifest);
+    // Without a service worker the page still works online, which is all it loses.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 
   const link = share.readLink(location.search);
   if (link && link.refusal) {

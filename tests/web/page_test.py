@@ -126,7 +126,9 @@ def test_look(page):
         const text = (selector) => document.querySelector(selector).textContent;
         return [text('title'), text('h1'), text('label[for=txtBoyName]'), text('label[for=txtGirlName]'),
                 text('#cmdCalc'), text('#lblPresent')];""")
-    check("captions", texts, [CAPTION, CAPTION, "男生姓名:", "女生姓名:", "=> 测试缘分 <=", "by Tarvendel"])
+    # The tab keeps the caption's blanks, as no-break spaces.
+    check("captions", texts, [CAPTION.replace(" ", "\u00a0"), CAPTION, "男生姓名:", "女生姓名:", "=> 测试缘分 <=",
+                              "by Tarvendel"])
     link = page.element("lblPresent")
     check("the credit link", (link.get_attribute("href"), link.get_attribute("target")),
           (page.maker_page or f"{page.address}/about.html", "_blank"))
@@ -196,8 +198,11 @@ def test_names(page):
         page.type_names(boy, girl)
         page.element("cmdCalc").click()
         check_box(page, f"{boy} and {girl}", title, text, icon)
-        check(f"{boy} and {girl}: CR LF as line breaks",
-              page.js("return document.querySelectorAll('#boxText br').length"), text.count("\n"))
+        # Each line a text of its own between line breaks, with no CR or LF left in it.
+        check(f"{boy} and {girl}: CR LF as line breaks", page.js("""
+            return [...document.getElementById('boxText').childNodes].map(
+                (node) => node.nodeType === Node.TEXT_NODE ? node.data : node.nodeName);"""),
+              [part for i, line in enumerate(text.split("\n")) for part in (["BR"] if i else []) + [line]])
         page.element("boxOk").click()
         page.closed()
         check(f"{boy} and {girl}: the names stay", [page.element("txtBoyName").get_attribute("value"),
@@ -238,6 +243,19 @@ def test_share(page):
     page.press(Keys.ENTER)
     page.box()
     check("the address after a calculation", page.js("return location.search"), ZHANG_LI_QUERY)
+    page.press(Keys.ENTER)
+    page.closed()
+
+    # The address holds the names that were folded, not those typed meanwhile.
+    page.js("""
+        const boy = document.getElementById('txtBoyName'), girl = document.getElementById('txtGirlName');
+        boy.value = '张三';
+        girl.value = '李四';
+        document.getElementById('cmdCalc').click();
+        boy.value = 'TOM';
+        girl.value = 'MARY';""")
+    check_box(page, "names changed during the fold", RESULT_TITLE, ZHANG_LI, "信息")
+    check("the address after names changed during the fold", page.js("return location.search"), ZHANG_LI_QUERY)
     page.press(Keys.ENTER)
     page.closed()
 
@@ -382,24 +400,269 @@ def test_origins(page):
                {Path(url.path).name for url in asked})
 
 
-def test_core_failed(page):
-    core_failed = "计算部分无法启动, 不能测试缘分.\n请换用支持 WebAssembly 和 Web Worker 的浏览器."
-    for what, script in (
-            ("no workers", "window.Worker = function () { throw new Error('no workers here'); };"),
-            ("no WebAssembly in the worker",
-             "const RealBlob = Blob; window.Blob = function (parts, options) {"
-             " return new RealBlob(['self.WebAssembly = undefined;\\n', ...parts], options); };")):
-        added = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
-        page.open()
-        check_box(page, what, ERROR_TITLE, core_failed, "错误")
+def test_scale(page):
+    """The box is drawn at the window's scale: its text, title and OK are the
+    size of the window's labels (9 pt, 12 px at 1x, in the Qt window both),
+    at every size the page grows to, and where the screen is wide enough,
+    each line of its text is one line."""
+    for width, height, mobile in ((1024, 768, False), (1280, 800, False), (1920, 1080, False), (360, 740, True)):
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+        page.open(ZHANG_LI_QUERY)
+        page.box()
+        sizes = page.js("""
+            const size = (id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize);
+            const text = document.getElementById('boxText');
+            const lines = [...text.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE && node.data)
+                .map((node) => { const range = document.createRange(); range.selectNodeContents(node);
+                                 return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size; });
+            const box = document.getElementById('box').getBoundingClientRect();
+            return {label: size('lblBoyName'), text: size('boxText'), title: size('boxTitle'), ok: size('boxOk'),
+                    lines, box: [box.left, box.right]};""")
+        what = f"at {width} x {height}"
+        check(f"{what}: the box's text, title and OK against the label", [sizes["text"], sizes["title"], sizes["ok"]],
+              [sizes["label"]] * 3)
+        if not mobile:
+            check(f"{what}: each line of the box's text on one line", sizes["lines"], [1, 1])
+        check_that(f"{what}: the box within the screen: {sizes['box']}", sizes["box"][0] >= 0 and sizes["box"][1] <= width)
+        if width >= 1920:
+            check_that(f"{what}: the window is drawn larger than at 1x: {sizes['label']} px", sizes["label"] >= 24)
         page.press(Keys.ENTER)
         page.closed()
-        page.type_names("TOM", "MARY")
+
+
+def shown(page, name):
+    return page.js("return document.getElementById(arguments[0]).checkVisibility()", name)
+
+
+def test_share_offer(page):
+    """After a calculation the page offers its link on its own origin: the
+    browser's own sharing where there is one, else the clipboard."""
+    origin = page.address
+    page.driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    page.open()
+    check_that("no offer before a calculation", not shown(page, "share"))
+    page.type_names("张三", "李四")
+    page.press(Keys.ENTER)
+    page.box()
+    page.press(Keys.ENTER)
+    page.closed()
+    link = f"{origin}/index.html{ZHANG_LI_QUERY}"
+    check("the offer, where the browser cannot share", [shown(page, "cmdShare"), page.element("cmdShare").accessible_name],
+          [True, "复制链接"])
+    page.element("cmdShare").click()
+    browser.wait(page.driver, "the link to be copied", lambda d: page.element("shareStatus").text)
+    check("what the page says after copying", page.element("shareStatus").text, "链接已复制, 发给对方即可.")
+    check("the link on the clipboard", page.driver.execute_async_script(
+        "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)))"), link)
+
+    # A browser that shares, stubbed: it is handed the link, and a refusal
+    # other than the user's own falls back to copying.
+    added = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        window.shared = [];
+        navigator.share = (data) => { window.shared.push(data);
+            return window.refuse ? Promise.reject(new DOMException('no', window.refuse)) : Promise.resolve(); };"""})
+    page.open(ZHANG_LI_QUERY)
+    page.box()
+    page.press(Keys.ENTER)
+    page.closed()
+    check("the offer, where the browser shares", page.element("cmdShare").accessible_name, "分享")
+    page.js("navigator.clipboard.writeText('')")
+    for refusal, status, copied in ((None, "", ""), ("AbortError", "", ""),
+                                    ("NotAllowedError", "链接已复制, 发给对方即可.", link)):
+        page.js("window.refuse = arguments[0]; window.shared = [];"
+                "document.getElementById('shareStatus').textContent = '';", refusal)
+        page.element("cmdShare").click()
+        browser.wait(page.driver, "the page to share", lambda d: page.js("return window.shared.length"))
+        if status:
+            browser.wait(page.driver, "the copy after the refusal", lambda d: page.element("shareStatus").text)
+        check(f"shared, then refused with {refusal}", [page.js("return window.shared[0].url"),
+                                                      page.element("shareStatus").text], [link, status])
+        check(f"refused with {refusal}: the clipboard", page.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)))"), copied)
+    page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+    # The longest link offered is 8192 bytes, and the project's server takes
+    # it; one byte more, and the page neither offers nor writes it.
+    base = f"{origin}/index.html?boy=&girl="
+    for extra, offered in ((0, True), (1, False)):
+        girl = "A" * (8192 - len(base) + extra)
+        page.open()
+        page.type_names("", girl)
         page.element("cmdCalc").click()
-        check_box(page, f"{what}, after a press", ERROR_TITLE, core_failed, "错误")
-        page.press(Keys.ESCAPE)
+        page.idle()
+        expected = f"{base}{girl}"
+        if offered:
+            check("the longest link: offered and in the address",
+                  [shown(page, "cmdShare"), page.js("return location.href")], [True, expected])
+            page.open(f"?boy=&girl={girl}")
+            page.idle()
+            check("the longest link, opened", page.element("txtGirlName").get_attribute("value"), girl)
+        else:
+            check("a link one byte longer: not offered, the address without it, and why",
+                  [shown(page, "cmdShare"), page.js("return location.href"), page.element("shareStatus").text],
+                  [False, f"{origin}/index.html", "这两个名字的链接超过 8 KiB, 常见的网站服务器不接受, 所以不提供分享."])
+
+
+def test_touch(page):
+    """On a phone every control, the share button and the box's OK take a
+    finger: a 44 x 44 px square round each one's middle lands on it."""
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+    page.open(ZHANG_LI_QUERY)
+    page.box()
+    hits = """
+        const element = document.getElementById(arguments[0]);
+        element.scrollIntoView({block: 'center'});
+        const r = element.getBoundingClientRect();
+        const x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        const misses = [];
+        for (const dx of [-21.5, 0, 21.5]) for (const dy of [-21.5, 0, 21.5]) {
+            const found = document.elementFromPoint(x + dx, y + dy);
+            if (!element.contains(found)) misses.push([dx, dy, found && found.id]);
+        }
+        return misses;"""
+    check("the box's OK: a finger's reach", page.js(hits, "boxOk"), [])
+    page.press(Keys.ENTER)
+    page.closed()
+    for name in ("txtBoyName", "txtGirlName", "cmdCalc", "lblPresent", "cmdShare"):
+        check(f"{name}: a finger's reach", page.js(hits, name), [])
+    check("no sideways scrolling", page.js("return document.documentElement.scrollWidth - innerWidth"), 0)
+
+
+def png_size(path):
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
+def test_manifest(page):
+    """Served, the page can be installed: Chromium reads its manifest without
+    a complaint and finds nothing against installing it; the icons are PNGs
+    of the sizes they claim."""
+    page.open()
+    browser.wait(page.driver, "the service worker", lambda d: page.driver.execute_async_script(
+        "navigator.serviceWorker.ready.then(() => arguments[0](true))"))
+    manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
+    check("the manifest's errors", manifest["errors"], [])
+    data = json.loads(manifest["data"])
+    check_that(f"the manifest's display: {data.get('display')}", data.get("display") in ("standalone", "minimal-ui"))
+    check("the manifest's address", urlsplit(manifest["url"]).path, "/yuanfen.webmanifest")
+    pngs = {icon["sizes"]: icon["src"] for icon in data["icons"] if icon.get("type") == "image/png"}
+    check("the install icons' sizes", sorted(pngs), ["192x192", "512x512"])
+    for sizes, src in pngs.items():
+        check(f"{src} is a PNG of {sizes}", png_size(page.site / src), tuple(map(int, sizes.split("x"))))
+    check("what keeps the page from being installed",
+          page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+
+
+def test_offline(page):
+    """After one visit over http, the page opens, from its folder's address
+    too, and calculates with its server gone and the browser's cache off."""
+    with browser.server(page.site) as address:
+        page.driver.get(f"{address}/index.html")
+        browser.wait(page.driver, "the service worker to take the page", lambda d: page.js(
+            "return navigator.serviceWorker.controller !== null"))
+    page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    for path in ("/index.html" + ZHANG_LI_QUERY, "/" + ZHANG_LI_QUERY):
+        page.driver.get(address + path)
+        check_box(page, f"{path} with no server", RESULT_TITLE, ZHANG_LI, "信息")
+        page.press(Keys.ENTER)
         page.closed()
-        page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+    page.type_names("Romeo", "Juliet")
+    page.element("cmdCalc").click()
+    check_box(page, "a calculation with no server", RESULT_TITLE, ROMEO_JULIET, "信息")
+    page.driver.get(f"{address}/about.html")
+    check("the about page with no server", page.js("return document.getElementById('credit').textContent"),
+          "by Tarvendel")
+
+
+def test_csp(page):
+    """The page states its Content-Security-Policy itself and works under it,
+    served and from a folder, with no violation; and the policy holds: an
+    inline script is refused."""
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation',
+            (event) => window.violations.push(event.effectiveDirective + ' ' + event.blockedURI));"""})
+    for address in (page.address + "/index.html", Path(page.site, "index.html").resolve().as_uri()):
+        page.driver.get(address + ZHANG_LI_QUERY)
+        check_box(page, f"{address}: under the policy", RESULT_TITLE, ZHANG_LI, "信息")
+        policy = page.js("""return document.querySelector('meta[http-equiv="Content-Security-Policy"]').content""")
+        check_that(f"{address}: the policy starts from nothing: {policy}", policy.startswith("default-src 'none';"))
+        check(f"{address}: violations", page.js("return window.violations"), [])
+        page.js("""
+            const script = document.createElement('script');
+            script.textContent = 'window.ran = true';
+            document.body.append(script);""")
+        check(f"{address}: an inline script, and what the policy said",
+              [page.js("return window.ran === true"), page.js("return window.violations")], [False, ["script-src-elem inline"]])
+        # What the browser logged of the refusal is the test's own doing.
+        page.driver.get_log("browser")
+
+
+CORE_FAILED = "计算部分无法启动, 不能测试缘分.\n请换用支持 WebAssembly 和 Web Worker 的浏览器."
+# Ways the core fails, each put in place before the page's scripts run: the
+# browser has no workers, the worker dies at its start, it never says it is
+# ready, or it ends silently at the first calculation it is asked for.
+IN_THE_WORKER = ("const RealBlob = Blob; window.Blob = function (parts, options) {"
+                 " return new RealBlob([%s, ...parts], options); };")
+CORE_FAULTS = {
+    "no workers": ("window.Worker = function () { throw new Error('no workers here'); };", True),
+    "no WebAssembly in the worker": (IN_THE_WORKER % json.dumps("self.WebAssembly = undefined;\n"), True),
+    "a worker that never answers": (IN_THE_WORKER % json.dumps("self.postMessage = function () {};\n"), True),
+    "a worker that ends at its first calculation": (IN_THE_WORKER % json.dumps(
+        "self.addEventListener('message', (event) => { event.stopImmediatePropagation(); close(); });\n"),
+        False),
+}
+# Counts the box's openings from the page's first moment on.
+COUNT_BOXES = """
+    window.boxesOpened = 0;
+    new MutationObserver((changes) => {
+        for (const change of changes) if (change.target.id === 'box' && change.target.open) ++window.boxesOpened;
+    }).observe(document, {subtree: true, attributes: true, attributeFilter: ['open']});"""
+
+
+def check_core_fault(page, what, at_start):
+    page.open()
+    if at_start:
+        check_box(page, what, ERROR_TITLE, CORE_FAILED, "错误")
+        page.press(Keys.ENTER)
+        page.closed()
+    page.type_names("TOM", "MARY")
+    page.element("cmdCalc").click()
+    check_box(page, f"{what}, after a press", ERROR_TITLE, CORE_FAILED, "错误")
+    page.press(Keys.ESCAPE)
+    page.closed()
+    page.idle()
+    check(f"{what}: boxes opened", page.js("return window.boxesOpened"), 2 if at_start else 1)
+    if not at_start:
+        return
+
+    # A shared link on such a page fills its names in and shows the one box.
+    page.open(ZHANG_LI_QUERY)
+    check_box(page, f"{what}, a shared link", ERROR_TITLE, CORE_FAILED, "错误")
+    page.press(Keys.ESCAPE)
+    page.closed()
+    page.idle()
+    check(f"{what}, a shared link: the names", page.js(
+        "return [document.getElementById('txtBoyName').value, document.getElementById('txtGirlName').value]"),
+        ["张三", "李四"])
+    check(f"{what}, a shared link: boxes opened", page.js("return window.boxesOpened"), 1)
+
+
+def test_core_failed(page):
+    for what, (script, at_start) in CORE_FAULTS.items():
+        added = [page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+                 for source in (script, COUNT_BOXES)]
+        try:
+            check_core_fault(page, what, at_start)
+        finally:
+            for one in added:
+                page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                            {"identifier": one["identifier"]})
 
 
 TESTS = {name[len("test_"):]: test for name, test in globals().items() if name.startswith("test_")}

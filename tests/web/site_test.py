@@ -1,10 +1,12 @@
-"""The built site: what a browser downloads, gzip-compressed as a server's
-default level does it, fits in 60 KB; and the archive holds the site as it
-is, file for file.
+"""The built site: what a browser downloads on a first visit, gzip-compressed
+as a server's default level does it, fits in 60 KB (the install icons, which
+a browser fetches only to install the page, aside); and the archive holds the
+site as it is, file for file.
 
 Usage: python3 site_test.py SITE ARCHIVE
 """
 import gzip
+import json
 import sys
 import tarfile
 from pathlib import Path
@@ -15,10 +17,12 @@ site, archive = Path(sys.argv[1]), Path(sys.argv[2])
 failures = []
 
 files = sorted(p for p in site.iterdir() if p.is_file())
+manifest = json.loads((site / "yuanfen.webmanifest").read_text(encoding="utf-8"))
+install_icons = {icon["src"] for icon in manifest["icons"] if icon["type"] == "image/png"}
 sizes = {p.name: len(gzip.compress(p.read_bytes(), compresslevel=6, mtime=0)) for p in files}
-total = sum(sizes.values())
+total = sum(size for name, size in sizes.items() if name not in install_icons)
 for name, size in sizes.items():
-    print(f"{name}: {size} bytes gzip-compressed")
+    print(f"{name}: {size} bytes gzip-compressed{' (to install, not counted)' if name in install_icons else ''}")
 print(f"total: {total} bytes gzip-compressed, budget {BUDGET}")
 if "index.html" not in sizes:
     failures.append(f"no index.html in {site}")

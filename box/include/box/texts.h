@@ -57,5 +57,14 @@ inline constexpr std::u16string_view kLinkLineBreak =
     u"链接里的名字含有换行, 姓名框放不下, 没有填入.";
 inline constexpr std::u16string_view kCoreFailed =
     u"计算部分无法启动, 不能测试缘分.\r\n请换用支持 WebAssembly 和 Web Worker 的浏览器.";
+// The page's offer to share the link to the names last calculated: the
+// button where the browser can hand a link on, else the one that copies it,
+// and what it says after, or instead.
+inline constexpr std::u16string_view kShare = u"分享";
+inline constexpr std::u16string_view kCopyLink = u"复制链接";
+inline constexpr std::u16string_view kLinkCopied = u"链接已复制, 发给对方即可.";
+inline constexpr std::u16string_view kCopyFailed = u"无法复制链接, 请从地址栏复制.";
+inline constexpr std::u16string_view kLinkTooLongToShare =
+    u"这两个名字的链接超过 8 KiB, 常见的网站服务器不接受, 所以不提供分享.";
 
 }  // namespace yuanfen::texts
