@@ -560,11 +560,14 @@ def test_manifest(page):
 
 def test_offline(page):
     """After one visit over http, the page opens, from its folder's address
-    too, and calculates with its server gone and the browser's cache off."""
+    too, and calculates with its server gone and the browser's cache off; so
+    does the about page, once the credit was followed."""
     with browser.server(page.site) as address:
         page.driver.get(f"{address}/index.html")
         browser.wait(page.driver, "the service worker to take the page", lambda d: page.js(
             "return navigator.serviceWorker.controller !== null"))
+        # The credit followed once.
+        page.driver.get(f"{address}/about.html")
     page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
     for path in ("/index.html" + ZHANG_LI_QUERY, "/" + ZHANG_LI_QUERY):
         page.driver.get(address + path)

@@ -1,7 +1,8 @@
 """The built site: what a browser downloads on a first visit, gzip-compressed
 as a server's default level does it, fits in 60 KB (the install icons, which
-a browser fetches only to install the page, aside); and the archive holds the
-site as it is, file for file.
+a browser fetches only to install the page, and the about page, fetched only
+when the credit is followed, aside); and the archive holds the site as it is,
+file for file.
 
 Usage: python3 site_test.py SITE ARCHIVE
 """
@@ -18,11 +19,11 @@ failures = []
 
 files = sorted(p for p in site.iterdir() if p.is_file())
 manifest = json.loads((site / "yuanfen.webmanifest").read_text(encoding="utf-8"))
-install_icons = {icon["src"] for icon in manifest["icons"] if icon["type"] == "image/png"}
+not_first = {icon["src"] for icon in manifest["icons"] if icon["type"] == "image/png"} | {"about.html"}
 sizes = {p.name: len(gzip.compress(p.read_bytes(), compresslevel=6, mtime=0)) for p in files}
-total = sum(size for name, size in sizes.items() if name not in install_icons)
+total = sum(size for name, size in sizes.items() if name not in not_first)
 for name, size in sizes.items():
-    print(f"{name}: {size} bytes gzip-compressed{' (to install, not counted)' if name in install_icons else ''}")
+    print(f"{name}: {size} bytes gzip-compressed{' (not on a first visit)' if name in not_first else ''}")
 print(f"total: {total} bytes gzip-compressed, budget {BUDGET}")
 if "index.html" not in sizes:
     failures.append(f"no index.html in {site}")
