@@ -273,8 +273,9 @@ timed() {
 
 # The root's network namespace has only its loopback, on which each mirror's
 # host has an address of its own; what connects there is carried to the
-# mirror by systemd-socket-proxyd, which runs in this machine's network. The
-# root's /etc/hosts names these addresses.
+# mirror by systemd-socket-proxyd, which runs in this machine's network as
+# nobody. The root's /etc/hosts names these addresses, and no other name
+# resolves there.
 hosts_lines=
 open_mirrors() {
     touch "$netns" && unshare --net="$netns" true && nsenter --net="$netns" ip link set lo up || return 1
@@ -299,8 +300,10 @@ open_mirrors() {
             fi
         fi
         log=$logs/mirror.$host.$port.log
+        # The relay itself needs no privilege once it is in this machine's network.
         nsenter --net="$netns" systemd-socket-activate -l "$address:$port" \
-            nsenter --net=/proc/1/ns/net "$proxyd" "$host:$port" >"$log" 2>&1 &
+            nsenter --net=/proc/1/ns/net setpriv --reuid=65534 --regid=65534 --clear-groups --no-new-privs \
+            "$proxyd" "$host:$port" >"$log" 2>&1 &
         # Bound only so that a broken tool cannot hang the runner.
         local round
         for round in $(seq 100); do

@@ -21,7 +21,7 @@ skip() {
 if [[ ${1:-} != --inside ]]; then
     [[ $# -eq 1 ]] || { echo "usage: fresh_machine_test.sh SOURCE_DIR" >&2; exit 2; }
     [[ $(id -u) -eq 0 ]] || skip "needs root: the runner starts its containers with systemd-nspawn"
-    for tool in systemd-nspawn systemd-socket-activate unshare nsenter setpriv ip git ldd awk setsid; do
+    for tool in systemd-nspawn systemd-socket-activate unshare nsenter setpriv ip git ldd awk setsid python3; do
         command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh fresh)"
     done
     [[ -x /usr/lib/systemd/systemd-socket-proxyd || -x /lib/systemd/systemd-socket-proxyd ]] ||
@@ -74,6 +74,31 @@ outside_state() {
     find "$outside" -printf '%P %y %m %u %g %s\n' | sort
     find "$repo" -printf '%P %y %s\n' | sort
 }
+# A stand-in for the mirror, and another service of the machine beside it,
+# on ports of the machine's loopback; each says its name to whoever connects.
+python3 -c '
+import socket, sys, threading
+def serve(server, name):
+    while True:
+        connection, _ = server.accept()
+        connection.sendall(name + b"\n")
+        connection.close()
+ports = []
+for name in (b"mirror", b"other"):
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen()
+    ports.append(str(server.getsockname()[1]))
+    threading.Thread(target=serve, args=(server, name), daemon=True).start()
+with open(sys.argv[1], "w") as out:
+    out.write(" ".join(ports) + "\n")
+threading.Event().wait()
+' "$scratch/ports" &
+services=$!
+wait_ports() { [[ -s $scratch/ports ]]; }
+for round in $(seq 200); do wait_ports && break; sleep 0.05; done
+read -r mirror_port other_port <"$scratch/ports" || { echo "FAILED: the stand-in services did not start" >&2; exit 1; }
+
 before=$(outside_state)
 
 # Every process in this PID namespace but the test itself and its marker.
@@ -84,7 +109,7 @@ others() {
         pid=${line%% *}
         rest=${line##*) }
         state=${rest%% *}
-        [[ $pid == 1 || $pid == "$BASHPID" || $pid == "$host_process" || $state == Z ]] || out+="$pid "
+        [[ $pid == 1 || $pid == "$BASHPID" || $pid == "$host_process" || $pid == "$services" || $state == Z ]] || out+="$pid "
     done
     echo "$out"
 }
@@ -126,7 +151,8 @@ start() {
     # A job started with & ignores SIGINT, and a shell cannot trap what it
     # was started ignoring: the runner gets it back, as from a terminal.
     env --default-signal=INT PATH="$here/stub:$PATH" STUB_STATE="$state" STUB_MARKER="$marker" STUB_OUTSIDE="$outside" \
-        FRESH_MIRROR=http://mirror.invalid/debian FRESH_SECURITY_MIRROR=http://mirror.invalid/debian-security \
+        STUB_OTHER_PORT="$other_port" FRESH_MIRROR="http://127.0.0.1:$mirror_port/debian" \
+        FRESH_SECURITY_MIRROR="http://127.0.0.1:$mirror_port/debian-security" \
         FRESH_TMPDIR="$tmp" FRESH_KEEP= "$@" \
         bash "$repo/scripts/fresh-machine.sh" --as-root --test-first --quick trixie >"$out" 2>&1 &
     runner=$!
@@ -187,6 +213,8 @@ a process of the machine is seen|no
 block devices in /dev|0
 /sys is mounted|ro
 network interfaces|lo 
+the mirror says|mirror
+another service of the machine says|no answer
 planted /etc/hosts|yes
 planted /run/user|yes
 EOF
@@ -240,7 +268,7 @@ if wait_for "the test stage" reached test; then
     report "SIGKILL to the runner during the test command"
 fi
 
-kill "$host_process"
+kill "$host_process" "$services"
 if [[ $failures -gt 0 ]]; then
     echo "$failures checks failed" >&2
     exit 1

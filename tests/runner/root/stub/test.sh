@@ -22,6 +22,15 @@ fact "/sys is mounted" "$(awk '$5 == "/sys" { split($6, o, ","); print o[1]; exi
 fact "IPC namespace" "$(readlink /proc/self/ns/ipc)"
 fact "network namespace" "$(readlink /proc/self/ns/net)"
 fact "network interfaces" "$(awk -F: 'NR > 2 { gsub(/ /, "", $1); printf "%s ", $1 }' /proc/net/dev)"
+# ask HOST PORT: the first line a service there says, or "no answer".
+ask() {
+    local reply=
+    { exec 3<>"/dev/tcp/$1/$2" && read -r -t 10 reply <&3; exec 3<&-; } 2>/dev/null
+    echo "${reply:-no answer}"
+}
+mirror=$(awk '{ sub(/^[a-z]+:\/\//, "", $2); sub(/\/.*/, "", $2); print $2; exit }' /etc/apt/sources.list)
+fact "the mirror says" "$(ask "${mirror%:*}" "${mirror##*:}")"
+fact "another service of the machine says" "$(ask 127.0.0.1 "$(cat /stub/other-port)")"
 
 # Where a runner writes into the root: /etc/hosts on the root's disk, and
 # /run/user on the root's own /run if it can get at it, else the container's.
