@@ -3,9 +3,10 @@
 # a tree of this machine's own tools with stub git, Xvfb and xdotool, and the
 # real systemd-nspawn runs it. The stub test command, as the root's root,
 # looks for a process of the machine, writes through every /proc/PID/root,
-# plants a symlink at /run/user and leaves a daemon in a session and a mount
-# namespace of its own. After each case nothing outside the root has changed,
-# no process is left, and the mount table is as it was.
+# asks a stand-in mirror and another service on the machine's loopback,
+# plants symlinks at /etc/hosts and /run/user, and leaves a daemon in a
+# session and a mount namespace of its own. After each case nothing outside
+# the root has changed, no process is left, and the mount table is as it was.
 #
 # It runs in PID and mount namespaces of its own, so that "no process left"
 # means none at all, and a process left by a broken runner ends with the test.
