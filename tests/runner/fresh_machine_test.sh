@@ -155,7 +155,7 @@ start() {
         STUB_OTHER_PORT="$other_port" FRESH_MIRROR="http://127.0.0.1:$mirror_port/debian" \
         FRESH_SECURITY_MIRROR="http://127.0.0.1:$mirror_port/debian-security" \
         FRESH_TMPDIR="$tmp" FRESH_KEEP= "$@" \
-        bash "$repo/scripts/fresh-machine.sh" --as-root --test-first --quick trixie >"$out" 2>&1 &
+        bash "$repo/scripts/fresh-machine.sh" --as-root --test-first --quick trixie >"${output_to:-$out}" 2>&1 &
     runner=$!
 }
 
@@ -239,6 +239,17 @@ mkdir "$scratch/real-tmp" && ln -s real-tmp "$scratch/linked-tmp"
 start STUB_BLOCK=test FRESH_TMPDIR="$scratch/linked-tmp"
 wait_for "the test stage" reached test && kill -TERM "$runner"
 finish "SIGTERM during the test command, with a symlinked temporary folder" 143 'Interrupted' "$scratch/real-tmp"
+
+# The output goes through a pipe whose reader the signal ends too, as .ci/run's
+# tee is ended by a signal to the whole group: the runner's lines into the
+# broken pipe must not keep it from ending the root and removing its folder.
+mkfifo "$scratch/pipe"
+output_to=$scratch/pipe start STUB_BLOCK=test
+cat "$scratch/pipe" >"$out" &
+reader=$!
+wait_for "the test stage" reached test && kill -TERM "$reader" && wait "$reader" 2>/dev/null
+kill -TERM "$runner"
+finish "SIGTERM to the runner and to the reader of its output" 143 'The test command'
 
 start STUB_BLOCK=window-stubborn
 finish "a program that ignores SIGTERM at the window's close" 0 'Both commands worked'
