@@ -188,13 +188,17 @@ in_root() {
     shift
     local who=root
     $as_root || who=$user
-    # nspawn runs outside the network namespace it is given: inside a user
-    # namespace of its own it could not join it.
-    nsenter --net="$netns" systemd-nspawn --quiet --register=no --keep-unit --as-pid2 --console=pipe \
-        --private-users=pick --private-users-ownership=auto --machine="$machine" \
-        --resolv-conf=off --timezone=off --link-journal=no "${options[@]}" -D "$root" \
+    # nspawn itself starts in the root's network namespace, which the
+    # container then shares: nspawn's own way to join one fails once it is
+    # in the container's user namespace.
+    nsenter --net="$netns" "${container[@]}" --console=pipe "${options[@]}" \
         /bin/bash -c "$session$script" _ "$who" "${CI:-}" "$@" </dev/null
 }
+# A container on the root: its own user namespace, whose root is an
+# unprivileged user here, on the root's files mapped to it.
+container=(systemd-nspawn --quiet --register=no --keep-unit --as-pid2
+    --private-users=pick --private-users-ownership=auto --machine="$machine"
+    --resolv-conf=off --timezone=off --link-journal=no -D "$root")
 # The environment of a first login: no LANG, as a minimal Debian or an ssh
 # session without a forwarded locale has it. as_user runs a command in it.
 session='
@@ -214,9 +218,7 @@ as_user() {
 if [[ -n $shell_in ]]; then
     $as_root || [[ -d $root/home/$user ]] || as_root=true
     [[ $# -gt 0 ]] || set -- bash -l
-    systemd-nspawn --quiet --register=no --keep-unit --as-pid2 --private-network \
-        --private-users=pick --private-users-ownership=auto --machine="$machine" \
-        --resolv-conf=off --timezone=off --link-journal=no -D "$root" \
+    "${container[@]}" --private-network \
         /bin/bash -c "$session"'as_user "$@"' _ "$($as_root && echo root || echo "$user")" "${CI:-}" "$@"
     exit
 fi
