@@ -195,8 +195,10 @@ in_root() {
         /bin/bash -c "$session$script" _ "$who" "${CI:-}" "$@" </dev/null
 }
 # A container on the root: its own user namespace, whose root is an
-# unprivileged user here, on the root's files mapped to it.
-container=(systemd-nspawn --quiet --register=no --keep-unit --as-pid2
+# unprivileged user here, on the root's files mapped to it. Its /tmp is the
+# root's own, on disk, as a machine's is: nspawn's tmpfs there is a tenth of
+# the memory, which a build of the tree in /tmp outgrows.
+container=(env SYSTEMD_NSPAWN_TMPFS_TMP=0 systemd-nspawn --quiet --register=no --keep-unit --as-pid2
     --private-users=pick --private-users-ownership=auto --machine="$machine"
     --resolv-conf=off --timezone=off --link-journal=no -D "$root")
 # The environment of a first login: no LANG, as a minimal Debian or an ssh
