@@ -19,7 +19,8 @@ import browser  # noqa: E402
 
 QUERY = "?boy=%E5%BC%A0%E4%B8%89&girl=%E6%9D%8E%E5%9B%9B"
 STAND_IN = """onmessage = () => postMessage({title: '缘分测试 - 测试结果', icon: 'information', iconSpoken: '信息',
-  text: '缘分指数: 9%\\r\\n\\r\\n有点距离, 没关系, 加油哈. 还可以努力追求.'});"""
+  text: '缘分指数: 9%\\r\\n\\r\\n有点距离, 没关系, 加油哈. 还可以努力追求.'});
+postMessage('ready');"""
 # Notes when the box first opens, in milliseconds from the navigation's start.
 WATCH = """new MutationObserver((changes, observer) => {
   const box = document.getElementById('box');
@@ -44,6 +45,8 @@ try:
     with browser.server(scratch) as address, browser.chromium() as driver:
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        # Every load as a first visit: not from what the site's service worker kept.
+        driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         # One unmeasured load of each warms the browser itself.
         for round_ in range(rounds + 1):
