@@ -1,5 +1,7 @@
 #include "box/escape.h"
 
+#include "box/utf8.h"
+
 namespace yuanfen {
 
 namespace {
@@ -48,92 +50,29 @@ void AppendEscape(char32_t c, std::string& out) {
     AppendHex(c, 4, out);
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 void Append(char32_t c, std::string& out) {
     if (NeedsEscape(c)) {
         AppendEscape(c, out);
     } else {
-        AppendUtf8(c, out);
+        utf8::Append(c, out);
     }
 }
-
-struct CodePoint {
-    char32_t code;
-    std::size_t length;  // 0 for an ill-formed sequence
-};
-
-// The code point of the UTF-8 sequence that opens text (Unicode's table of
-// well-formed byte sequences: no overlong form, no surrogate, nothing past
-// U+10FFFF); length 0 when it is ill-formed.
-CodePoint FirstCodePoint(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    if (lead < 0x80) return {lead, 1};
-    std::size_t trail = 0;
-    char32_t code = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
-    if (lead < 0xC2) {
-        return {0, 0};
-    } else if (lead < 0xE0) {
-        trail = 1;
-        code = lead & 0x1F;
-    } else if (lead < 0xF0) {
-        trail = 2;
-        code = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead < 0xF5) {
-        trail = 3;
-        code = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {0, 0};
-    }
-    if (text.size() <= trail) return {0, 0};
-    for (std::size_t i = 1; i <= trail; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if (next < low || next > high) return {0, 0};
-        low = 0x80;
-        high = 0xBF;
-        code = (code << 6) | (next & 0x3F);
-    }
-    return {code, trail + 1};
-}
-
-bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-std::string Escaped(std::string_view utf8) {
+std::string Escaped(std::string_view text) {
     std::string out;
-    out.reserve(utf8.size());
-    while (!utf8.empty()) {
-        const CodePoint next = FirstCodePoint(utf8);
+    out.reserve(text.size());
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = at + text.size();
+    while (at < end) {
+        const utf8::CodePoint next = utf8::Next(at, end);
         if (next.length == 0) {
             // One byte at a time, so that what follows a broken sequence is read as it is.
-            AppendByteEscape(static_cast<unsigned char>(utf8.front()), out);
-            utf8.remove_prefix(1);
+            AppendByteEscape(*at++, out);
         } else {
             Append(next.code, out);
-            utf8.remove_prefix(next.length);
+            at += next.length;
         }
     }
     return out;
@@ -144,9 +83,10 @@ std::string Escaped(std::u16string_view utf16) {
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t unit = utf16[i];
-        if (IsLead(unit) && i + 1 < utf16.size() && IsTrail(utf16[i + 1])) {
-            Append(0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00), out);
-        } else if (IsLead(unit) || IsTrail(unit)) {
+        if (utf8::IsLeadSurrogate(unit) && i + 1 < utf16.size() &&
+            utf8::IsTrailSurrogate(utf16[i + 1])) {
+            Append(utf8::Join(unit, utf16[++i]), out);
+        } else if (utf8::IsLeadSurrogate(unit) || utf8::IsTrailSurrogate(unit)) {
             AppendEscape(unit, out);
         } else {
             Append(unit, out);

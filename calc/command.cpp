@@ -101,7 +101,7 @@ Outcome Steps(std::u16string_view boy, std::u16string_view girl, const PinYinTab
     // stripping the join and stripping each name give the same text. Names too
     // long to hold are refused like names too long to fold.
     const Scratch<char16_t, 256> joined(boy.size() + girl.size());
-    if (!joined.held()) return Refuse(Refusal::TooLong, watch);
+    if (!joined.held()) return MergeErrorFor(Refusal::TooLong, watch);
     char16_t* const start = joined.values().data();
     char16_t* const boyEnd = StripSymbols(boy, start);
     char16_t* const end = StripSymbols(girl, boyEnd);
@@ -114,10 +114,11 @@ Outcome Steps(std::u16string_view boy, std::u16string_view girl, const PinYinTab
     // mixed. A name without a Latin letter holds no letter to mix with.
     const bool nonLatin = IsNonLatin(boy);
     if (nonLatin != IsNonLatin(girl)) {
-        return Refuse(nonLatin ? Refusal::OnlyGirlLatin : Refusal::OnlyBoyLatin, watch);
+        return MergeErrorFor(nonLatin ? Refusal::OnlyGirlLatin : Refusal::OnlyBoyLatin, watch);
     }
-    if (!nonLatin && !IsUniformScript(boy)) return Refuse(Refusal::BoyNotLettersOnly, watch);
-    if (!nonLatin && !IsUniformScript(girl)) return Refuse(Refusal::GirlNotLettersOnly, watch);
+    if (!nonLatin && !IsUniformScript(boy)) return MergeErrorFor(Refusal::BoyNotLettersOnly, watch);
+    if (!nonLatin && !IsUniformScript(girl))
+        return MergeErrorFor(Refusal::GirlNotLettersOnly, watch);
     const Script script = nonLatin ? Script::Chinese : Script::Latin;
     watch.ScriptRead(script);
 
@@ -131,14 +132,14 @@ Outcome Steps(std::u16string_view boy, std::u16string_view girl, const PinYinTab
         script == Script::Latin ? text.size() : text.size() * kMostLettersPerCharacter;
     const std::size_t kept = std::min(most, kMostFolded);
     const Scratch<std::int16_t, 512> room(kept + PinYinTable::Spelling::kValueBlock);
-    if (!room.held()) return Refuse(Refusal::TooLong, watch);
+    if (!room.held()) return MergeErrorFor(Refusal::TooLong, watch);
     LetterString letters(room.values(), watch);
     if (script == Script::Latin) {
         for (const char16_t letter : text) letters.Add(letter);
     } else {
         GetPinYin(text, table, [&letters](const PinYinTable::Spelling& s) { letters.Add(s); });
     }
-    if (letters.tooLong()) return Refuse(Refusal::TooLong, watch);
+    if (letters.tooLong()) return MergeErrorFor(Refusal::TooLong, watch);
 
     // Fold.
     DigitList digits(room.values(), static_cast<std::size_t>(letters.end() - room.values().data()));

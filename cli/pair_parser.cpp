@@ -29,7 +29,7 @@ constexpr std::string_view kControls(
     "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F",
     29);
 
-// The line length the parser and the string rooms are set up for at first;
+// The line length the parser and the decoded strings are set up for at first;
 // a longer line makes them grow.
 constexpr std::size_t kFirstLength = 4 * 1024;
 
@@ -66,11 +66,11 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
     if (length > parser_.capacity()) Allocate(std::bit_ceil(length));
     // A string takes no more code units than the line has bytes, and its
     // decoding may write a few past them.
-    const std::size_t room = length + kJsonStringOverrun;
-    if (units_.size() < 3 * room) units_.resize(3 * std::bit_ceil(room));
+    const std::size_t perString = length + kJsonStringOverrun;
+    if (units_.size() < 3 * perString) units_.resize(3 * std::bit_ceil(perString));
     boy_ = {units_.data(), units_.data(), Field::Missing};
-    girl_ = {units_.data() + room, units_.data() + room, Field::Missing};
-    other_ = {units_.data() + 2 * room, units_.data() + 2 * room, Field::Missing};
+    girl_ = {units_.data() + perString, units_.data() + perString, Field::Missing};
+    other_ = {units_.data() + 2 * perString, units_.data() + 2 * perString, Field::Missing};
     lineEnd_ = text.data() + length;
     badString_ = nullptr;
 
@@ -89,12 +89,12 @@ std::variant<Names, std::string_view> PairParser::Read(const simdjson::padded_st
     if (error != simdjson::SUCCESS) return Bad(text, skipped, error, stopped);
 
     if (!rootIsObject_) return "not a JSON object";
-    for (const auto& [room, name] : {std::pair{&boy_, "boy"}, std::pair{&girl_, "girl"}}) {
-        if (room->field == Field::Missing) {
+    for (const auto& [decoded, name] : {std::pair{&boy_, "boy"}, std::pair{&girl_, "girl"}}) {
+        if (decoded->field == Field::Missing) {
             reason_ = std::string("missing field \"") + name + "\"";
             return reason_;
         }
-        if (room->field == Field::NotString) {
+        if (decoded->field == Field::NotString) {
             reason_ = std::string("field \"") + name + "\" is not a string";
             return reason_;
         }
@@ -120,31 +120,31 @@ error_code PairParser::WalkFields(ondemand::object& object) {
         if (const auto error = taken.error()) return error;
         ondemand::field& field = taken.value_unsafe();
         const char* key = field.key().raw();
-        Room* room = &other_;
+        Decoded* into = &other_;
         // The usual spelling needs no decoding; the line's padding lets the
         // comparison read past a short key.
         if (std::memcmp(key, "boy\"", 4) == 0) {
-            room = &boy_;
+            into = &boy_;
         } else if (std::memcmp(key, "girl", 4) == 0 && key[4] == '"') {
-            room = &girl_;
+            into = &girl_;
         } else {
             if (const auto error = Decode(key, other_)) return error;
             const std::u16string_view name(other_.begin,
                                            static_cast<std::size_t>(other_.end - other_.begin));
-            if (name == u"boy") room = &boy_;
-            if (name == u"girl") room = &girl_;
+            if (name == u"boy") into = &boy_;
+            if (name == u"girl") into = &girl_;
         }
         ondemand::value& value = field.value();
         ondemand::json_type type;
         if (const auto error = value.type().get(type)) return error;
         if (IsContainer(type)) {
-            room->field = Field::NotString;
+            into->field = Field::NotString;
             if (const auto error = WalkContainer(value, type, 2)) return error;
         } else if (type == ondemand::json_type::string) {
             ondemand::raw_json_string raw;
             if (const auto error = value.get_raw_json_string().get(raw)) return error;
-            if (const auto error = Decode(raw.raw(), *room)) return error;
-        } else if (const auto error = Scalar(value, type, *room)) {
+            if (const auto error = Decode(raw.raw(), *into)) return error;
+        } else if (const auto error = Scalar(value, type, *into)) {
             return error;
         }
     }
@@ -186,15 +186,15 @@ error_code PairParser::WalkValue(ondemand::value value, int depth) {
 }
 
 // Reads the value at handle, a document or a value, that is no container; a
-// string's code units go to room.
+// string's code units go to into.
 template <class Handle>
-error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Room& room) {
-    room.field = Field::NotString;
+error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Decoded& into) {
+    into.field = Field::NotString;
     switch (type) {
         case ondemand::json_type::string: {
             ondemand::raw_json_string raw;
             if (const auto error = handle.get_raw_json_string().get(raw)) return error;
-            return Decode(raw.raw(), room);
+            return Decode(raw.raw(), into);
         }
         case ondemand::json_type::number: {
             double number;
@@ -214,13 +214,13 @@ error_code PairParser::Scalar(Handle& handle, ondemand::json_type type, Room& ro
     }
 }
 
-// The string whose text starts at text into room; STRING_ERROR, noting where,
+// Decodes the string whose text starts at text; STRING_ERROR, noting where,
 // for one that is not JSON.
-error_code PairParser::Decode(const char* text, Room& room) {
-    const JsonStringEnd end = DecodeJsonString(text, lineEnd_, room.begin);
+error_code PairParser::Decode(const char* text, Decoded& into) {
+    const JsonStringEnd end = DecodeJsonString(text, lineEnd_, into.begin);
     if (end.stop != lineEnd_ && *end.stop == '"') {
-        room.end = end.units;
-        room.field = Field::String;
+        into.end = end.units;
+        into.field = Field::String;
         return simdjson::SUCCESS;
     }
     badString_ = end.stop;

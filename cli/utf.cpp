@@ -5,54 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "box/utf8.h"
+
 namespace yuanfen::cli {
 
 namespace {
 
 using Byte = unsigned char;
-
-struct CodePoint {
-    char32_t code;
-    int length;  // 0 for an ill-formed sequence
-};
-
-// The code point of the UTF-8 sequence at at, and its length in bytes; length
-// 0 when the sequence is ill-formed (Unicode's table of well-formed byte
-// sequences: no overlong forms, no surrogates, nothing past U+10FFFF).
-inline CodePoint NextCodePoint(const Byte* at, const Byte* end) {
-    const Byte lead = *at;
-    if (lead < 0x80) return {lead, 1};
-    int trail = 0;
-    char32_t code = 0;
-    Byte low = 0x80, high = 0xBF;  // the range of the byte after the lead
-    if (lead < 0xC2) {
-        return {0, 0};
-    } else if (lead < 0xE0) {
-        trail = 1;
-        code = lead & 0x1F;
-    } else if (lead < 0xF0) {
-        trail = 2;
-        code = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead < 0xF5) {
-        trail = 3;
-        code = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {0, 0};
-    }
-    if (end - at <= trail) return {0, 0};
-    for (int i = 1; i <= trail; ++i) {
-        const Byte next = at[i];
-        if (next < low || next > high) return {0, 0};
-        low = 0x80;
-        high = 0xBF;
-        code = (code << 6) | (next & 0x3F);
-    }
-    return {code, trail + 1};
-}
 
 void AppendUnits(char32_t code, std::u16string& out) {
     if (code < 0x10000) {
@@ -89,9 +48,6 @@ std::size_t PlainRun(const Byte* at, std::size_t left) {
                                                                      : std::countl_zero(stops);
     return std::min(static_cast<std::size_t>(firstStop) / 8, left);
 }
-
-bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The value of one hex digit, or -1.
 int HexDigit(Byte c) {
@@ -145,7 +101,7 @@ std::optional<std::u16string> FromUtf8(std::string_view text) {
     const auto* at = reinterpret_cast<const Byte*>(text.data());
     const Byte* end = at + text.size();
     while (at < end) {
-        const CodePoint next = NextCodePoint(at, end);
+        const utf8::CodePoint next = utf8::Next(at, end);
         if (next.length == 0) return std::nullopt;
         AppendUnits(next.code, out);
         at += next.length;
@@ -157,26 +113,14 @@ std::string ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (IsLead(text[i]) && i + 1 < text.size() && IsTrail(text[i + 1])) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (IsLead(text[i]) || IsTrail(text[i])) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        const char16_t unit = text[i];
+        if (utf8::IsLeadSurrogate(unit) && i + 1 < text.size() &&
+            utf8::IsTrailSurrogate(text[i + 1])) {
+            utf8::Append(utf8::Join(unit, text[++i]), out);
+        } else if (utf8::IsLeadSurrogate(unit) || utf8::IsTrailSurrogate(unit)) {
+            utf8::Append(0xFFFD, out);
         } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            utf8::Append(unit, out);
         }
     }
     return out;
@@ -196,7 +140,7 @@ std::size_t Utf8ErrorAt(std::string_view text) {
                 continue;
             }
         }
-        const int length = NextCodePoint(at, end).length;
+        const int length = utf8::Next(at, end).length;
         if (length == 0) return static_cast<std::size_t>(at - begin);
         at += length;
     }
@@ -237,7 +181,7 @@ JsonStringEnd DecodeJsonString(const char* from, const char* end, char16_t* out)
             }
             *out++ = unit;
         } else if (c >= 0x80) {
-            const CodePoint next = NextCodePoint(at, stop);
+            const utf8::CodePoint next = utf8::Next(at, stop);
             if (next.length == 0) break;
             at += next.length;
             if (next.code < 0x10000) {

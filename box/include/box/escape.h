@@ -17,8 +17,8 @@
 
 namespace yuanfen {
 
-// utf8 as UTF-8 fit for a terminal, what is listed above escaped.
-std::string Escaped(std::string_view utf8);
+// text, UTF-8, fit for a terminal, what is listed above escaped.
+std::string Escaped(std::string_view text);
 
 // utf16 as UTF-8 fit for a terminal, what is listed above escaped.
 std::string Escaped(std::u16string_view utf16);

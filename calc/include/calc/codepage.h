@@ -1,7 +1,7 @@
 // Character codes in code page 936 (GBK), the numbers the whole calculation is
 // keyed by. The table is made at build time from ICU's "windows-936-2000"
 // converter with fallbacks off (calc/tables/), so only characters the code
-// page really holds get a code, and a code is one load from read-only data.
+// page really holds get a code.
 #pragma once
 
 #include <array>

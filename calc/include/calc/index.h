@@ -16,9 +16,9 @@
 
 namespace yuanfen {
 
-// Tells watch why the calculation ends in the merge error, and gives that outcome.
+// The merge error, once watch is told the reason for it.
 template <class Watch>
-Outcome Refuse(Refusal reason, Watch& watch) {
+Outcome MergeErrorFor(Refusal reason, Watch& watch) {
     watch.Refused(reason);
     return MergeError{};
 }
@@ -30,7 +30,7 @@ template <class Watch>
 Outcome IndexOf(std::int16_t first, std::int16_t second, Watch& watch) {
     const int d0 = first % 10;
     const int d1 = second % 10;
-    if (d1 < 0) return Refuse(Refusal::NoNumber, watch);
+    if (d1 < 0) return MergeErrorFor(Refusal::NoNumber, watch);
     return Result{static_cast<std::int16_t>(d0 < 0 ? d0 * 10 - d1 : d0 * 10 + d1)};
 }
 
@@ -64,8 +64,8 @@ inline std::optional<std::pair<std::int16_t, std::int16_t>> SummedPair(
 // final pair and a refusal.
 template <class Watch>
 Outcome FoldIndex(DigitList& digits, const Yield& yield, Watch& watch) {
-    if (digits.size() == 0) return Refuse(Refusal::NoLetters, watch);
-    if (digits.size() > kMostFolded) return Refuse(Refusal::TooLong, watch);
+    if (digits.size() == 0) return MergeErrorFor(Refusal::NoLetters, watch);
+    if (digits.size() > kMostFolded) return MergeErrorFor(Refusal::TooLong, watch);
     // With nothing to yield to between the passes and no one to show them,
     // the two sums give the same pair at a fraction of the cost.
     if constexpr (std::is_same_v<Watch, Unobserved>) {
@@ -79,10 +79,10 @@ Outcome FoldIndex(DigitList& digits, const Yield& yield, Watch& watch) {
         const Answer answer = Ask(yield);
         if (answer == Answer::Stop) return Nothing{};
         // A yield that throws before a pass fails the fold, as inside one.
-        if (answer == Answer::Threw) return Refuse(Refusal::PassFailed, watch);
+        if (answer == Answer::Threw) return MergeErrorFor(Refusal::PassFailed, watch);
         const auto folded = ReducePairs(digits, yield);
         if (!folded) return Nothing{};
-        if (*folded == kPassFailed) return Refuse(Refusal::PassFailed, watch);
+        if (*folded == kPassFailed) return MergeErrorFor(Refusal::PassFailed, watch);
         watch.Pass(digits.values());
     }
     // One entry gains a second entry 0; the fold always leaves two.

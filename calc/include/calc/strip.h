@@ -25,7 +25,7 @@ inline constexpr std::u16string_view kStripSet =
     u"[\\]^_`"
     u"{|}~";
 
-// Every character of a name is tested, so membership is one bit test.
+// Membership of the set: one bit for each code unit.
 class Membership {
   public:
     constexpr Membership() {

@@ -1,8 +1,6 @@
 // The table of every UTF-16 code unit that ToUpper and CharCode read, decoded
-// from generated source while compiling (tables.cpp). A unit's uppercase
-// mapping and its code sit side by side because a Chinese character is looked
-// up for both, and a random one is seldom in the cache: one line to fetch
-// instead of two.
+// from generated source while compiling (tables.cpp): each unit's uppercase
+// mapping and its code, side by side.
 #pragma once
 
 #include <array>

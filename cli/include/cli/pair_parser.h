@@ -38,8 +38,9 @@ class PairParser {
 
   private:
     enum class Field { Missing, NotString, String };
-    // Where a string's code units go: a room as long as the line has bytes.
-    struct Room {
+    // A field's value as read: a string's code units, decoded into a part of
+    // units_ as long as the line has bytes, and what kind of value it was.
+    struct Decoded {
         char16_t* begin = nullptr;
         char16_t* end = nullptr;
         Field field = Field::Missing;
@@ -52,19 +53,19 @@ class PairParser {
                                        int depth);
     simdjson::error_code WalkValue(simdjson::ondemand::value value, int depth);
     template <class Handle>
-    simdjson::error_code Scalar(Handle& handle, simdjson::ondemand::json_type type, Room& room);
-    simdjson::error_code Decode(const char* text, Room& room);
+    simdjson::error_code Scalar(Handle& handle, simdjson::ondemand::json_type type, Decoded& into);
+    simdjson::error_code Decode(const char* text, Decoded& into);
     std::string_view Bad(std::string_view text, std::size_t skipped, simdjson::error_code error,
                          const char* stopped);
 
     simdjson::ondemand::parser parser_;
-    std::vector<char16_t> units_;  // the rooms of the line being read
+    std::vector<char16_t> units_;  // where the line's strings are decoded
     const char* lineEnd_ = nullptr;
     const char* badString_ = nullptr;  // where a string stopped being JSON
     bool rootIsObject_ = false;
-    Room boy_;
-    Room girl_;
-    Room other_;  // any other string
+    Decoded boy_;
+    Decoded girl_;
+    Decoded other_;  // any other string
     std::string reason_;
 };
 
