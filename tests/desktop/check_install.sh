@@ -98,6 +98,15 @@ metainfo_valid() {
     run_shown appstreamcli validate --no-net "$prefix/$metainfo_rel"
 }
 
+# The metainfo's homepage is the maker's page the build was set to, and
+# there is none when the credit leads to the about page that ships.
+homepage_is_setting() {
+    local setting homepage
+    setting=$(sed -n 's/^YUANFEN_MAKER_PAGE:STRING=//p' "$build/CMakeCache.txt")
+    homepage=$(sed -n 's:.*<url type="homepage">\(.*\)</url>.*:\1:p' "$prefix/$metainfo_rel" | sed 's/&amp;/\&/g')
+    [[ $homepage == "$setting" ]] || { echo "  homepage '$homepage', but YUANFEN_MAKER_PAGE is '$setting'" >&2; return 1; }
+}
+
 exec_installed() {
     local exec
     exec=$(desktop_key "$prefix/$desktop_rel" Exec)
@@ -247,6 +256,7 @@ check "share/yuanfen/about.html is installed" grep -q "by Tarvendel" "$prefix/sh
 echo "== validators"
 check "desktop-file-validate finds no errors" desktop_valid
 check "appstreamcli validate --no-net passes" metainfo_valid
+check "the metainfo's homepage is the maker's page set, if any" homepage_is_setting
 check "the desktop file's Exec is an installed program" exec_installed
 check "the desktop file's Icon is an installed icon" icon_installed
 check "the metainfo's launchable is the installed desktop file" launchable_installed
