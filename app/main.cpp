@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/exit_now.h"
 #include "app/options.h"
 #include "app/start_up.h"
 #include "window/fmain.h"
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
     yuanfen::FMain window;
     window.show();
     startUp.Shown(window);
-    return app.exec();
+    yuanfen::ExitNow(app.exec());
 }

@@ -1,5 +1,6 @@
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -400,7 +401,8 @@ void ArtTest::windowIconHoldsTheScreensSize() {
 }
 
 // The build-time renderer that makes the embedded and the installed icons.
-// "OUT/" in an argument stands for a fresh temporary folder.
+// "OUT/" in an argument stands for a fresh temporary folder, and "GONE/" in an
+// argument or the message for a folder in it that the test made sure is not there.
 void ArtTest::renderer_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
@@ -439,16 +441,16 @@ void ArtTest::renderer_data() {
     fails("size not a number", {svg, "OUT/icon.png", "32px"}, 2, usage);
     fails("unknown output kind", {svg, "OUT/icon.gif", "32"}, 2, usage);
     fails("argb array is never indexed", {"--indexed", svg, "OUT/icon.h", "32"}, 2, usage);
-    fails("missing drawing", {"/nonexistent/heart.svg", "OUT/icon.png", "32"}, 1,
-          "yuanfen-render-icon: cannot read /nonexistent/heart.svg: No such file or directory\n");
+    fails("missing drawing", {"GONE/heart.svg", "OUT/icon.png", "32"}, 1,
+          "yuanfen-render-icon: cannot read GONE/heart.svg: No such file or directory\n");
     fails("not a drawing", {YUANFEN_NOT_SVG, "OUT/icon.png", "32"}, 1,
           "yuanfen-render-icon: " YUANFEN_NOT_SVG " is not an SVG drawing\n");
-    fails("unwritable png", {svg, "/nonexistent/dir/icon.png", "32"}, 1,
-          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.png: ");
-    fails("unwritable xpm", {svg, "/nonexistent/dir/icon.xpm", "32"}, 1,
-          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.xpm: ");
-    fails("unwritable argb array", {svg, "/nonexistent/dir/icon.h", "32"}, 1,
-          "yuanfen-render-icon: cannot write /nonexistent/dir/icon.h: ");
+    fails("unwritable png", {svg, "GONE/icon.png", "32"}, 1,
+          "yuanfen-render-icon: cannot write GONE/icon.png: ");
+    fails("unwritable xpm", {svg, "GONE/icon.xpm", "32"}, 1,
+          "yuanfen-render-icon: cannot write GONE/icon.xpm: ");
+    fails("unwritable argb array", {svg, "GONE/icon.h", "32"}, 1,
+          "yuanfen-render-icon: cannot write GONE/icon.h: ");
 }
 
 void ArtTest::renderer() {
@@ -460,8 +462,12 @@ void ArtTest::renderer() {
     QFETCH(QString, declaration);
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    QVERIFY(!QFileInfo::exists(gone));
+    message.replace(QStringLiteral("GONE/"), gone + u'/');
     QString out;
     for (QString& arg : args) {
+        arg.replace(QStringLiteral("GONE/"), gone + u'/');
         if (!arg.startsWith(QStringLiteral("OUT/"))) continue;
         arg = dir.filePath(arg.mid(4));
         out = arg;
