@@ -39,7 +39,7 @@ packages_for() {
         window) echo qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev fonts-wqy-microhei ;;
         test) echo googletest libgtest-dev libicu-dev libx11-dev xvfb xauth xdotool xclip clang-format python3 ;;
         package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
-        desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin ;;
+        desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin openbox x11-utils ;;
         fuzz) echo clang libclang-rt-dev ;;
         bench) echo libbenchmark-dev libxdamage-dev python3 time jq ;;
         shots) echo xvfb xauth xdotool x11-utils imagemagick icewm fonts-arphic-uming fonts-wqy-microhei ;;

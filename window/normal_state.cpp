@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <utility>
 
+#include "window/unmap_watch.h"
+
 namespace yuanfen {
 
 namespace {
@@ -21,6 +23,7 @@ class NormalStateGuard : public QObject {
   public:
     explicit NormalStateGuard(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
+        if (qobject_cast<QDialog*>(window)) new UnmapWatch(window, [this] { Remap(); });
     }
 
     // True once after a remap that ended a dialog's exec().
@@ -73,7 +76,10 @@ class NormalStateGuard : public QObject {
 }  // namespace
 
 void KeepNormalState(QWidget* window) {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    if (!qobject_cast<QDialog*>(window) &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
     new NormalStateGuard(window);
 }
 

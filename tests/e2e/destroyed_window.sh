@@ -22,7 +22,7 @@ trap 'kill $pid $clip 2>/dev/null; rm -rf "$work"' EXIT
 printf '啊%.0s' $(seq 16383) >"$work/names"
 
 start() {
-    XDG_RUNTIME_DIR=$work "$yuanfen" 2>"$work/stderr" &
+    XDG_RUNTIME_DIR=$work "${@:2}" "$yuanfen" 2>"$work/stderr" &
     pid=$!
     main=$(find_window "$main_title") || { echo "FAILED: $1: no main window: $(cat "$work/stderr")" >&2; exit 1; }
 }
@@ -73,6 +73,33 @@ if box=$(find_window "$box_title"); then
         test "$(cat "$work/stderr")" = "$line"
 else
     check "box: the result box appeared" false
+fi
+
+# Qt's later requests on the destroyed box bring X errors, which Qt writes
+# to its xcb log (as debug lines in Qt 6.4): none of them reaches it.
+start "box, Qt's X11 log on" env QT_LOGGING_RULES=qt.qpa.xcb.debug=true
+xdo windowfocus --sync "$main" type --delay 20 TOM 2>/dev/null
+xdo key Tab type --delay 20 MARY 2>/dev/null
+xdo key Return 2>/dev/null
+if box=$(find_window "$box_title"); then
+    xdo windowclose "$box" 2>/dev/null
+    check "box, Qt's X11 log on: it is gone" gone "$box_title"
+    xdo windowfocus --sync "$main" key Return 2>/dev/null
+    if again=$(find_window "$box_title"); then
+        xdo windowfocus --sync "$again" key Return 2>/dev/null
+        check "box, Qt's X11 log on: the new box closes with Enter" gone "$box_title"
+    else
+        check "box, Qt's X11 log on: Enter in the window calculates again" false
+    fi
+    "$close_window" "$main"
+    wait_exit $pid
+    check "box, Qt's X11 log on: exit status 0, not $status" test "$status" = 0
+    check "box, Qt's X11 log on: no X error in it: $(grep -i 'error' "$work/stderr")" \
+        bash -c "! grep -qi 'XCB error' '$work/stderr'"
+    check "box, Qt's X11 log on: the box's one line in it" \
+        grep -qx "yuanfen: a message box was destroyed without being closed; taken as OK" "$work/stderr"
+else
+    check "box, Qt's X11 log on: the result box appeared" false
 fi
 
 report "destroyed window"

@@ -1,4 +1,5 @@
-// Keeps a fixed-size top-level window in its normal state on Wayland.
+// Keeps a fixed-size top-level window in its normal state on Wayland, and a
+// modal box on screen everywhere.
 //
 // Qt's Wayland decoration (bradient) draws minimise and maximise buttons
 // whatever the window's flags say, and acts on them without asking. A maximise
@@ -13,6 +14,8 @@
 // A dialog is unmapped by its own hide, which ends its exec() (Qt 6.8 gives
 // no way around that, and a dialog hidden any other way would lose its
 // modality); ExecInNormalState then runs exec() again, which maps it afresh.
+// The same remap brings back a box that another X11 client unmapped or a
+// window manager minimised: an invisible box would still block its window.
 #pragma once
 
 class QDialog;
@@ -21,7 +24,8 @@ class QWidget;
 namespace yuanfen {
 
 // Watches window (a top-level widget) and turns every maximise or minimise of
-// it back into the normal state; does nothing off Wayland.
+// it back into the normal state, and maps a dialog again that was unmapped
+// from outside; for a window that is no dialog, does nothing off Wayland.
 void KeepNormalState(QWidget* window);
 
 // Runs dialog->exec() until the dialog is answered, through every remap of
