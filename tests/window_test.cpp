@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QStyleFactory>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -120,6 +123,48 @@ double MeanDifference(const QImage& a, const QImage& b) {
         }
     }
     return sum / (pa.width() * pa.height());
+}
+
+// Runs answer on the modal box once it is up, from the event loop it runs in.
+void WhenTheBoxIsUp(std::function<void(QMessageBox*)> answer) {
+    QTimer::singleShot(0, [answer = std::move(answer)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) qFatal("no modal box is up");
+        answer(box);
+    });
+}
+
+// A style that, as Qt's generic Unix theme does, puts a picture on every
+// button of a dialog.
+class PicturesOnButtons : public QProxyStyle {
+  public:
+    PicturesOnButtons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        if (hint == SH_MessageBox_CenterButtons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (pixmap != SP_DialogOkButton) return QProxyStyle::standardIcon(pixmap, option, widget);
+        QPixmap arrow(16, 16);
+        arrow.fill(Qt::green);
+        return QIcon(arrow);
+    }
+};
+
+// How many lines Qt's own line breaking makes of text in font at width.
+int LinesAt(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
 }
 
 }  // namespace
@@ -713,6 +758,151 @@ class WindowTest : public QObject {
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(dialog.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), Q(box.text));
+    }
+
+    // At 2× the offscreen screen is 400 logical pixels wide, narrower than a
+    // 1024-pixel screen at 2×; Qt would wrap at half of it.
+    void messageBoxLinesBreakOnlyAtTheirLineFeeds_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("result") << 0;
+        QTest::newRow("merge error") << 1;
+        QTest::newRow("init error") << 2;
+    }
+    void messageBoxLinesBreakOnlyAtTheirLineFeeds() {
+        QFETCH(int, which);
+        const Box boxes[] = {ResultFor(9, u"有点距离, 没关系, 加油哈. 还可以努力追求."),
+                             MergeErrorBox(), InitErrorBox()};
+        std::unique_ptr<QMessageBox> dialog(BuildMessageBox(nullptr, boxes[which]));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const auto* label = dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const int width = label->contentsRect().width() - 2 * label->margin();
+        for (const QString& line : Q(boxes[which].text).split(QStringLiteral("\r\n"))) {
+            QCOMPARE(LinesAt(line, label->font(), width), 1);
+        }
+        QVERIFY2(label->height() >= int(Q(boxes[which].text).split(QStringLiteral("\r\n")).size()) *
+                                        label->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(label->height())));
+        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+    }
+
+    void theOkButtonCarriesNoPictureAndSitsInTheMiddle() {
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(new PicturesOnButtons);
+        const auto restore = qScopeGuard([&style] { QApplication::setStyle(style); });
+        std::unique_ptr<QMessageBox> dialog(BuildMessageBox(nullptr, MergeErrorBox()));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QAbstractButton* ok = dialog->button(QMessageBox::Ok);
+        QVERIFY(ok);
+        QVERIFY(ok->icon().isNull());
+        // The one button's middle is the box's, to a pixel of rounding.
+        const int middle = ok->mapTo(dialog.get(), ok->rect().center()).x();
+        QVERIFY2(std::abs(middle - dialog->rect().center().x()) <= 1,
+                 qPrintable(QStringLiteral("%1 in %2").arg(middle).arg(dialog->width())));
+    }
+
+    void anAnsweredBoxIsDeleted() {
+        QWidget owner;
+        owner.show();
+        QPointer<QMessageBox> shown;
+        WhenTheBoxIsUp([&shown](QMessageBox* box) {
+            shown = box;
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtDesktop().ShowMessageBox(&owner, MergeErrorBox());
+        QVERIFY(shown.isNull());
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY(!qobject_cast<const QMessageBox*>(widget));
+        }
+    }
+
+    // The start-up error comes before its window is shown: it is centred on
+    // the screen, not over where the window is not.
+    void aBoxOverAHiddenWindowIsCentredOnTheScreen_data() {
+        QTest::addColumn<bool>("ownerShown");
+        QTest::newRow("owner shown") << true;
+        QTest::newRow("owner hidden") << false;
+    }
+    void aBoxOverAHiddenWindowIsCentredOnTheScreen() {
+        QFETCH(bool, ownerShown);
+        // Off the screen's middle, in the upper half.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget owner;
+        owner.setGeometry(screen.x(), screen.y(), screen.width(), screen.height() / 2);
+        if (ownerShown) {
+            owner.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        }
+        QPoint centre;
+        WhenTheBoxIsUp([&centre](QMessageBox* box) {
+            centre = box->frameGeometry().center();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtDesktop().ShowMessageBox(&owner, MergeErrorBox());
+        const QPoint expected = ownerShown ? owner.frameGeometry().center() : screen.center();
+        QVERIFY2((centre - expected).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("at %1,%2, not %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+    }
+
+    // Minimised, the window and the box come back in their normal state; one
+    // closed before that happens stays closed.
+    void aMinimisedWindowComesBackUnlessClosedFirst_data() {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("minimised") << false;
+        QTest::newRow("closed while its remap is pending") << true;
+    }
+    void aMinimisedWindowComesBackUnlessClosedFirst() {
+        QFETCH(bool, closedFirst);
+        Seen seen;
+        auto window = MakeWindow(seen);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        if (closedFirst) {
+            window->close();
+            QCoreApplication::processEvents();  // the remap's queued turn
+            QVERIFY(!window->isVisible());
+        } else {
+            QTRY_COMPARE(window->windowHandle()->windowStates(),
+                         Qt::WindowStates(Qt::WindowNoState));
+            QVERIFY(window->isVisible());
+        }
+    }
+
+    void aMinimisedBoxComesBackUntilAnswered_data() {
+        QTest::addColumn<bool>("answeredFirst");
+        QTest::newRow("minimised") << false;
+        QTest::newRow("answered while its remap is pending") << true;
+    }
+    void aMinimisedBoxComesBackUntilAnswered() {
+        QFETCH(bool, answeredFirst);
+        QWidget owner;
+        owner.show();
+        int ups = 0;
+        std::function<void(QMessageBox*)> onUp = [&](QMessageBox* box) {
+            ++ups;
+            if (ups == 1) {
+                box->windowHandle()->setWindowStates(Qt::WindowMinimized);
+                if (answeredFirst) {
+                    box->button(QMessageBox::Ok)->click();
+                } else {
+                    // Looks again once the remap has had its turn.
+                    QTimer::singleShot(0, [&] { WhenTheBoxIsUp(onUp); });
+                }
+                return;
+            }
+            QCOMPARE(box->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+            QVERIFY(box->isVisible());
+            box->button(QMessageBox::Ok)->click();
+        };
+        WhenTheBoxIsUp(onUp);
+        QtDesktop().ShowMessageBox(&owner, MergeErrorBox());
+        QCOMPARE(ups, answeredFirst ? 1 : 2);
     }
 };
 

@@ -2,11 +2,16 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "window/destroy_watch.h"
@@ -36,6 +41,22 @@ class CopyableMessageBox : public QMessageBox {
         : QMessageBox(parent), exactText_(std::move(exactText)) {}
 
   protected:
+    void showEvent(QShowEvent* event) override {
+        // QMessageBox wraps its text at half the screen's width, which at 2×
+        // on a small screen breaks a line inside its phrase: each line is as
+        // wide as it is long, and breaks only at its LF.
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QFontMetricsF metrics(label->font());
+            qreal widest = 0;
+            for (const QString& line : label->text().split(u'\n')) {
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            }
+            label->setMinimumWidth(int(std::ceil(widest)) + label->contentsMargins().left() +
+                                   label->contentsMargins().right() + 2 * label->margin());
+        }
+        QMessageBox::showEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             QGuiApplication::clipboard()->setText(exactText_);
@@ -65,6 +86,10 @@ QMessageBox* BuildMessageBox(QWidget* parent, const Box& box) {
     dialog->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     dialog->setStandardButtons(QMessageBox::Ok);
     dialog->setDefaultButton(QMessageBox::Ok);
+    // A theme may put its own picture on OK (a green arrow in Qt's generic
+    // Unix theme); the box's one button reads "OK" alone, in the middle.
+    dialog->button(QMessageBox::Ok)->setIcon(QIcon());
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
     KeepNormalState(dialog);
     return dialog;
 }

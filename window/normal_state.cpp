@@ -76,8 +76,9 @@ class NormalStateGuard : public QObject {
 }  // namespace
 
 void KeepNormalState(QWidget* window) {
+    // An X11 window manager owns the state of the window it frames.
     if (!qobject_cast<QDialog*>(window) &&
-        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
         return;
     }
     new NormalStateGuard(window);

@@ -8,21 +8,21 @@
 # Usage: hidden_box.sh [--window-manager] YUANFEN CLOSE_WINDOW
 set -uo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-    . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/lib.sh"
+if [[ ${1:-} == --inside ]]; then
+    shift
+else
     tools=(xev xprop)
     [[ "${1:-}" == --window-manager ]] && tools+=(openbox)
     for tool in "${tools[@]}"; do
         command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool (scripts/deps.sh desktop)"; exit 77; }
     done
-    exec bash "$(dirname "$0")/xvfb.sh" 1024x768x24 "${private_bus[@]}" bash "$0" --inside "$@"
+    own_display 1024x768x24 "$@"
 fi
-shift
 with_wm=false
 [[ $1 == --window-manager ]] && { with_wm=true; shift; }
 yuanfen=$1
 close_window=$2
-. "$(dirname "$0")/lib.sh"
 
 main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
 box_title='缘分测试 - 测试结果'

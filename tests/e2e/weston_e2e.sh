@@ -11,7 +11,9 @@
 # has done is read from Weston's log of the protocol, never guessed from time:
 # the request a click made, the fresh surface the guard mapped, and the frame
 # Weston drew after it.
-# Usage: weston_e2e.sh YUANFEN
+# PLATFORM is Qt's Wayland platform to run on: wayland (the default) or
+# wayland-egl, which draws through EGL.
+# Usage: weston_e2e.sh YUANFEN [PLATFORM]
 set -uo pipefail
 
 here=$(dirname "$0")
@@ -24,6 +26,7 @@ else
     own_display 1280x480x24 "$@"
 fi
 yuanfen=$1
+platform=${2:-wayland}
 
 work=$(private_runtime_dir)
 export XDG_RUNTIME_DIR=$work
@@ -54,7 +57,7 @@ weston=$!
 require() {
     check "$@" && return
     echo "the program's stderr: $(cat "$work/stderr" 2>/dev/null)" >&2
-    report "weston e2e"
+    report "weston e2e ($platform)"
     exit 1
 }
 
@@ -142,7 +145,7 @@ require "Weston drew its empty outputs" until_true empty "$left"
 [[ -n ${LSAN_OPTIONS:-} ]] && export LSAN_OPTIONS="$LSAN_OPTIONS:detect_leaks=0"
 xdo mousemove 620 470
 start=$(now)
-WAYLAND_DISPLAY=yuanfen-test QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+WAYLAND_DISPLAY=yuanfen-test QT_QPA_PLATFORM=$platform QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$yuanfen" 2>"$work/stderr" &
 pid=$!
 require "the program made its window" until_true find_client
@@ -206,4 +209,4 @@ if ! check "program exited 0 after its close button, not $status" test "$status"
 fi
 check "nothing on stderr: $(cat "$work/stderr")" test ! -s "$work/stderr"
 
-report "weston e2e"
+report "weston e2e ($platform)"

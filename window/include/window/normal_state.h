@@ -1,5 +1,5 @@
-// Keeps a fixed-size top-level window in its normal state on Wayland, and a
-// modal box on screen everywhere.
+// Keeps a fixed-size top-level window in its normal state where no X11 window
+// manager owns it, and a modal box on screen everywhere.
 //
 // Qt's Wayland decoration (bradient) draws minimise and maximise buttons
 // whatever the window's flags say, and acts on them without asking. A maximise
@@ -25,7 +25,7 @@ namespace yuanfen {
 
 // Watches window (a top-level widget) and turns every maximise or minimise of
 // it back into the normal state, and maps a dialog again that was unmapped
-// from outside; for a window that is no dialog, does nothing off Wayland.
+// from outside; for a window that is no dialog, does nothing on X11.
 void KeepNormalState(QWidget* window);
 
 // Runs dialog->exec() until the dialog is answered, through every remap of
