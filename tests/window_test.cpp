@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QStyleFactory>
+#include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A result box taken off the screen from outside while it is open: unmapped
-# by another client, and with a window manager (openbox) also minimised. Each
+# by another client, and with a window manager that minimises a box on
+# request (openbox; IceWM refuses to) also minimised. Each
 # time the box comes back by itself, answers Enter and goes, and the window
 # calculates again; a close request then ends the program with status 0 and
 # nothing on stderr. What the box went through is read from the X server's
