@@ -1,14 +1,11 @@
 #include "app/platforms.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QLibraryInfo>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
+
+#include "box/escape.h"
 
 namespace yuanfen {
 
@@ -34,22 +31,6 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     return parts;
 }
 
-bool Exists(const std::string& path, mode_t type) {
-    struct stat info = {};
-    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
-}
-
-// The file Qt's plugin for a platform comes in.
-std::string PluginFile(const std::string& platform) {
-    return platform == "wayland" ? "libqwayland-generic.so" : "libq" + platform + ".so";
-}
-
-bool PluginInstalled(const std::string& platform, const PlatformRequest& request) {
-    return std::any_of(
-        request.pluginDirs.begin(), request.pluginDirs.end(),
-        [&](const std::string& dir) { return Exists(dir + "/" + PluginFile(platform), S_IFREG); });
-}
-
 std::string WaylandSocketName(const PlatformRequest& request) {
     return request.waylandDisplay && !request.waylandDisplay->empty() ? *request.waylandDisplay
                                                                       : "wayland-0";
@@ -60,46 +41,10 @@ std::string X11Display(const PlatformRequest& request) {
     return request.display.value_or("");
 }
 
-// The display number of a display on this machine (":0", "unix:1.0"), or -1.
-int LocalDisplayNumber(std::string_view display) {
-    if (display.substr(0, 5) == "unix:") display.remove_prefix(4);
-    if (display.empty() || display[0] != ':') return -1;
-    display.remove_prefix(1);
-    const std::size_t digits = display.find_first_not_of("0123456789");
-    const std::string_view number = display.substr(0, digits);
-    if (number.empty() || number.size() > 6) return -1;
-    if (digits != std::string_view::npos && display[digits] != '.') return -1;
-    return std::stoi(std::string(number));
-}
-
-// A local X server listens on a socket file, an abstract socket, or both.
-bool XServerListens(int number, const std::string& socketDir) {
-    const std::string path = socketDir + "/X" + std::to_string(number);
-    if (Exists(path, S_IFSOCK)) return true;
-    std::ifstream sockets("/proc/net/unix");
-    const std::string abstract = " @" + path;
-    for (std::string line; std::getline(sockets, line);) {
-        if (line.size() >= abstract.size() &&
-            line.compare(line.size() - abstract.size(), abstract.size(), abstract) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string ExecutableDir() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "";
-    const std::string self(path, static_cast<std::size_t>(length));
-    return self.substr(0, self.rfind('/'));
-}
-
 }  // namespace
 
 PlatformRequest ReadPlatformRequest(int argc, char** argv) {
     PlatformRequest request;
-    std::string pluginPath = Variable("QT_QPA_PLATFORM_PLUGIN_PATH");
     // As Qt reads them: "-name value", or "--name value".
     for (int i = 1; i + 1 < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
@@ -108,24 +53,12 @@ PlatformRequest ReadPlatformRequest(int argc, char** argv) {
             request.platformOption = argv[++i];
         } else if (arg == "-display") {
             request.displayOption = argv[++i];
-        } else if (arg == "-platformpluginpath") {
-            pluginPath = argv[++i];
         }
     }
     request.qpaPlatform = Variable("QT_QPA_PLATFORM");
     request.display = OptionalVariable("DISPLAY");
     request.waylandDisplay = OptionalVariable("WAYLAND_DISPLAY");
-    request.runtimeDir = Variable("XDG_RUNTIME_DIR");
-    request.xAuthority = Variable("XAUTHORITY");
     request.waylandSession = Variable("XDG_SESSION_TYPE") == "wayland";
-
-    if (!pluginPath.empty()) request.pluginDirs.push_back(pluginPath);
-    for (const std::string& dir : Split(Variable("QT_PLUGIN_PATH"), ':')) {
-        request.pluginDirs.push_back(dir + "/platforms");
-    }
-    request.pluginDirs.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() +
-                                 "/platforms");
-    request.pluginDirs.push_back(ExecutableDir() + "/platforms");
     return request;
 }
 
@@ -161,41 +94,16 @@ bool NamesADisplay(const PlatformRequest& request) {
 }
 
 std::string DescribePlatform(const std::string& platform, const PlatformRequest& request) {
+    // Every name here is the user's own, and goes to a terminal.
     if (platform.rfind("wayland", 0) == 0) {
-        return "the Wayland display \"" + WaylandSocketName(request) + "\"";
+        return "the Wayland display \"" + Escaped(WaylandSocketName(request)) + "\"";
     }
     if (platform == "xcb") {
         const std::string display = X11Display(request);
         return display.empty() ? std::string("X11 with DISPLAY unset")
-                               : "the X11 display \"" + display + "\"";
+                               : "the X11 display \"" + Escaped(display) + "\"";
     }
-    return "the platform \"" + platform + "\"";
-}
-
-std::string DescribeFailedPlatform(const std::string& platform, const PlatformRequest& request) {
-    if (!PluginInstalled(platform, request)) {
-        return "the platform \"" + platform + "\", which is not installed";
-    }
-    const std::string described = DescribePlatform(platform, request);
-    if (platform.rfind("wayland", 0) == 0) {
-        const std::string socket = WaylandSocketName(request);
-        if (socket[0] != '/' && request.runtimeDir.empty()) {
-            return described + " with XDG_RUNTIME_DIR unset";
-        }
-        const std::string path = socket[0] == '/' ? socket : request.runtimeDir + "/" + socket;
-        if (!Exists(path, S_IFSOCK)) return described + " with no socket at " + path;
-        return described;
-    }
-    if (platform == "xcb") {
-        const int number = LocalDisplayNumber(X11Display(request));
-        if (number >= 0 && !XServerListens(number, request.xSocketDir)) {
-            return described + ", where no X server listens";
-        }
-        if (!request.xAuthority.empty() && !Exists(request.xAuthority, S_IFREG)) {
-            return described + " with XAUTHORITY " + request.xAuthority + ", which is not there";
-        }
-    }
-    return described;
+    return "the platform \"" + Escaped(platform) + "\"";
 }
 
 }  // namespace yuanfen

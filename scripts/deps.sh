@@ -36,7 +36,7 @@ EOT
 packages_for() {
     case "$1" in
         build) echo cmake g++ make pkg-config nlohmann-json3-dev libsimdjson-dev ;;
-        window) echo qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev fonts-wqy-microhei ;;
+        window) echo qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libglib2.0-dev fonts-wqy-microhei ;;
         test) echo googletest libgtest-dev libicu-dev libx11-dev xvfb xauth xdotool xclip clang-format python3 ;;
         package) echo file dpkg-dev desktop-file-utils appstream lintian help2man man-db ;;
         desktop) echo weston qt6-wayland at-spi2-core python3-pyatspi dbus dbus-daemon imagemagick xvfb xauth xdotool xclip ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 libglib2.0-bin openbox x11-utils ;;

@@ -1,20 +1,20 @@
 // The window's start-up without Qt running: which platforms Qt will try
-// (as Qt 6 was seen to try them), how each is described from facts on disk,
-// and the program's own lines.
+// (as Qt 6 was seen to try them), how each is named, the program's own
+// lines, and what becomes of Qt's and GLib's words while it starts.
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+
+#include <QtGlobal>
+#if QT_CONFIG(glib)
+#include <glib.h>
+#endif
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/held_words.h"
 #include "app/platforms.h"
 
 namespace {
@@ -115,16 +115,13 @@ INSTANTIATE_TEST_SUITE_P(Requests, NamesADisplayTest, testing::ValuesIn(kNamesCa
 // --- reading the request --------------------------------------------------------
 
 TEST(ReadPlatformRequest, TakesQtsOptionsAndLeavesArgvAlone) {
-    std::vector<std::string> words = {"yuanfen",  "--platform",   "offscreen",
-                                      "-display", ":4",           "-platformpluginpath",
-                                      "/opt/p",   "-platform=vnc"};
+    std::vector<std::string> words = {"yuanfen", "--platform", "offscreen", "-display",
+                                      ":4",      "-style",     "Fusion",    "-platform=vnc"};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     const PlatformRequest request = yuanfen::ReadPlatformRequest(int(argv.size()), argv.data());
     EXPECT_EQ(request.platformOption, "offscreen");  // Qt takes no "=" form
     EXPECT_EQ(request.displayOption, ":4");
-    ASSERT_FALSE(request.pluginDirs.empty());
-    EXPECT_EQ(request.pluginDirs.front(), "/opt/p");
     EXPECT_EQ(std::string(argv[1]), "--platform");
     EXPECT_EQ(argv.size(), 8u);
 }
@@ -136,144 +133,52 @@ TEST(ReadPlatformRequest, AnOptionWithoutItsValueIsNotTaken) {
     EXPECT_EQ(yuanfen::ReadPlatformRequest(2, argv).platformOption, "");
 }
 
-// --- describing what was tried, from facts on disk ---------------------------------
-
-// A scratch folder with plugin files, a runtime folder with a Wayland socket,
-// and an X socket folder with the socket of display 5.
-class Facts {
-  public:
-    Facts() {
-        char pattern[] = "/tmp/yuanfen-start-up-XXXXXX";
-        root_ = mkdtemp(pattern);
-        std::filesystem::create_directories(root_ + "/plugins");
-        std::filesystem::create_directories(root_ + "/run");
-        std::filesystem::create_directories(root_ + "/x");
-        for (const char* file :
-             {"libqxcb.so", "libqwayland-generic.so", "libqwayland-egl.so", "libqlinuxfb.so"}) {
-            std::ofstream(root_ + "/plugins/" + file) << "plugin";
-        }
-        Listen(root_ + "/run/wl-1");
-        Listen(root_ + "/x/X5");
-        std::ofstream(root_ + "/cookies") << "cookie";
-    }
-    ~Facts() {
-        for (const int fd : sockets_) close(fd);
-        std::filesystem::remove_all(root_);
-    }
-    Facts(const Facts&) = delete;
-    Facts& operator=(const Facts&) = delete;
-
-    const std::string& root() const { return root_; }
-
-    PlatformRequest Request() const {
-        PlatformRequest request;
-        request.pluginDirs = {root_ + "/nothing-here", root_ + "/plugins"};
-        request.runtimeDir = root_ + "/run";
-        request.xSocketDir = root_ + "/x";
-        return request;
-    }
-
-  private:
-    void Listen(const std::string& path) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ADD_FAILURE() << "cannot make the socket " << path;
-        }
-        sockets_.push_back(fd);
-    }
-
-    std::string root_;
-    std::vector<int> sockets_;
-};
+// --- naming what was tried -------------------------------------------------------
 
 struct DescribeCase {
     const char* name;
     const char* platform;
-    // Changes the fixture's request, given its folder; "@" in the texts
-    // below stands for that folder.
-    void (*adjust)(PlatformRequest&, const std::string& root);
-    const char* tried;   // DescribeFailedPlatform
-    const char* opened;  // DescribePlatform
+    PlatformRequest request;
+    const char* described;
 };
 
+PlatformRequest Displays(std::optional<std::string> display, std::string option = "",
+                         std::optional<std::string> wayland = std::nullopt) {
+    PlatformRequest request = WithDisplay(std::move(display), std::move(option));
+    request.waylandDisplay = std::move(wayland);
+    return request;
+}
+
 const DescribeCase kDescribeCases[] = {
-    {"not installed", "nosuch", [](PlatformRequest&, const std::string&) {},
-     "the platform \"nosuch\", which is not installed", "the platform \"nosuch\""},
-    {"Wayland plugin missing", "wayland",
-     [](PlatformRequest& r, const std::string&) { r.pluginDirs.pop_back(); },
-     "the platform \"wayland\", which is not installed", "the Wayland display \"wayland-0\""},
-    {"Wayland socket there", "wayland",
-     [](PlatformRequest& r, const std::string&) { r.waylandDisplay = "wl-1"; },
-     "the Wayland display \"wl-1\"", "the Wayland display \"wl-1\""},
-    {"Wayland socket missing", "wayland",
-     [](PlatformRequest& r, const std::string&) { r.waylandDisplay = "wl-9"; },
-     "the Wayland display \"wl-9\" with no socket at @/run/wl-9", "the Wayland display \"wl-9\""},
-    {"Wayland default socket", "wayland-egl", [](PlatformRequest&, const std::string&) {},
-     "the Wayland display \"wayland-0\" with no socket at @/run/wayland-0",
+    {"Wayland socket named", "wayland", Displays(std::nullopt, "", "wl-1"),
+     "the Wayland display \"wl-1\""},
+    {"Wayland socket by its path", "wayland", Displays(std::nullopt, "", "/run/w/wl-1"),
+     "the Wayland display \"/run/w/wl-1\""},
+    {"Wayland default socket", "wayland-egl", Displays(std::nullopt),
      "the Wayland display \"wayland-0\""},
-    {"Wayland without a runtime folder", "wayland",
-     [](PlatformRequest& r, const std::string&) { r.runtimeDir = ""; },
-     "the Wayland display \"wayland-0\" with XDG_RUNTIME_DIR unset",
+    {"Wayland socket set but empty", "wayland", Displays(std::nullopt, "", ""),
      "the Wayland display \"wayland-0\""},
-    {"Wayland socket by its path", "wayland",
-     [](PlatformRequest& r, const std::string& root) {
-         r.runtimeDir = "";
-         r.waylandDisplay = root + "/run/wl-1";
-     },
-     "the Wayland display \"@/run/wl-1\"", "the Wayland display \"@/run/wl-1\""},
-    {"X11 unset", "xcb", [](PlatformRequest&, const std::string&) {}, "X11 with DISPLAY unset",
-     "X11 with DISPLAY unset"},
-    {"X11 server there", "xcb", [](PlatformRequest& r, const std::string&) { r.display = ":5"; },
-     "the X11 display \":5\"", "the X11 display \":5\""},
-    {"X11 screen number", "xcb",
-     [](PlatformRequest& r, const std::string&) { r.display = "unix:5.0"; },
-     "the X11 display \"unix:5.0\"", "the X11 display \"unix:5.0\""},
-    {"X11 nobody listens", "xcb", [](PlatformRequest& r, const std::string&) { r.display = ":6"; },
-     "the X11 display \":6\", where no X server listens", "the X11 display \":6\""},
-    {"display option over DISPLAY", "xcb",
-     [](PlatformRequest& r, const std::string&) {
-         r.display = ":6";
-         r.displayOption = ":5";
-     },
-     "the X11 display \":5\"", "the X11 display \":5\""},
-    {"X11 over the network", "xcb",
-     [](PlatformRequest& r, const std::string&) { r.display = "far.example:0"; },
-     "the X11 display \"far.example:0\"", "the X11 display \"far.example:0\""},
-    {"X11 authority missing", "xcb",
-     [](PlatformRequest& r, const std::string& root) {
-         r.display = ":5";
-         r.xAuthority = root + "/no-cookies";
-     },
-     "the X11 display \":5\" with XAUTHORITY @/no-cookies, which is not there",
-     "the X11 display \":5\""},
-    {"X11 authority there", "xcb",
-     [](PlatformRequest& r, const std::string& root) {
-         r.display = ":5";
-         r.xAuthority = root + "/cookies";
-     },
-     "the X11 display \":5\"", "the X11 display \":5\""},
-    {"another platform", "linuxfb", [](PlatformRequest&, const std::string&) {},
-     "the platform \"linuxfb\"", "the platform \"linuxfb\""},
+    {"X11 unset", "xcb", Displays(std::nullopt), "X11 with DISPLAY unset"},
+    {"X11 display number", "xcb", Displays(":0"), "the X11 display \":0\""},
+    {"X11 screen number", "xcb", Displays(":5.1"), "the X11 display \":5.1\""},
+    {"X11 unix form", "xcb", Displays("unix:3"), "the X11 display \"unix:3\""},
+    {"X11 unix form and screen", "xcb", Displays("unix:3.0"), "the X11 display \"unix:3.0\""},
+    {"X11 over the network", "xcb", Displays("far.example:0"), "the X11 display \"far.example:0\""},
+    {"display option over DISPLAY", "xcb", Displays(":6", ":5"), "the X11 display \":5\""},
+    {"another platform", "linuxfb", Displays(":0"), "the platform \"linuxfb\""},
+    // Every name is the user's and goes to a terminal: its controls escaped.
+    {"X11 name that drives the terminal", "xcb", Displays("\x1b]0;PWNED\x07:0"),
+     "the X11 display \"\\x1b]0;PWNED\\x07:0\""},
+    {"Wayland name with a bidi control", "wayland", Displays(std::nullopt, "", "w\u202e1"),
+     "the Wayland display \"w\\u202e1\""},
+    {"platform name with a line feed", "a\nb", Displays(std::nullopt), "the platform \"a\\nb\""},
 };
 
 class DescribeTest : public testing::TestWithParam<DescribeCase> {};
 
-std::string Expand(std::string text, const std::string& root) {
-    for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
-    return text;
-}
-
-TEST_P(DescribeTest, SaysWhatTheProgramCanSee) {
-    const Facts facts;
-    PlatformRequest request = facts.Request();
-    GetParam().adjust(request, facts.root());
-    EXPECT_EQ(yuanfen::DescribeFailedPlatform(GetParam().platform, request),
-              Expand(GetParam().tried, facts.root()));
-    EXPECT_EQ(yuanfen::DescribePlatform(GetParam().platform, request),
-              Expand(GetParam().opened, facts.root()));
+TEST_P(DescribeTest, NamesItAsTheUserDid) {
+    EXPECT_EQ(yuanfen::DescribePlatform(GetParam().platform, GetParam().request),
+              GetParam().described);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, DescribeTest, testing::ValuesIn(kDescribeCases),
@@ -307,6 +212,10 @@ const LineCase kLineCases[] = {
     {"unknown argument", yuanfen::UnknownArgumentLine("张三"),
      "yuanfen: unknown argument '张三'; the window takes only Qt's options (see yuanfen "
      "--help)\n"},
+    {"unknown argument that drives the terminal",
+     yuanfen::UnknownArgumentLine("\x1b]0;PWNED\x07\x1b[2J\xc2\x9b\xd8\x9c\xff"),
+     "yuanfen: unknown argument '\\x1b]0;PWNED\\x07\\x1b[2J\\u009b\\u061c\\xff'; the window "
+     "takes only Qt's options (see yuanfen --help)\n"},
 };
 
 class LineTest : public testing::TestWithParam<LineCase> {};
@@ -333,5 +242,77 @@ INSTANTIATE_TEST_SUITE_P(
                     BesideCase{"built", "build/bin/yuanfen", "build/bin/yuanfen-cli"},
                     BesideCase{"from PATH", "yuanfen", "yuanfen-cli"}),
     NameOf<BesideCase>);
+
+// --- the libraries' words while the window starts ------------------------------
+
+const std::string& TestLine() {
+    static const std::string line = "yuanfen: the test's own line\n";
+    return line;
+}
+
+TEST(LibraryWords, AreHeldWhileTheWindowStartsThenGoOnInTheirOrder) {
+    testing::internal::CaptureStderr();
+    yuanfen::HoldLibraryWords(&TestLine);
+    qWarning("first from Qt");
+#if QT_CONFIG(glib)
+    g_warning("then from GLib");
+#endif
+    qInfo("and Qt again");
+    const std::string whileHeld = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    yuanfen::ReleaseLibraryWords();
+    const std::string released = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(whileHeld, "");
+    const std::size_t first = released.find("first from Qt\n");
+    const std::size_t again = released.find("and Qt again\n");
+    EXPECT_NE(first, std::string::npos) << released;
+    EXPECT_NE(again, std::string::npos) << released;
+    EXPECT_LT(first, again) << released;
+#if QT_CONFIG(glib)
+    const std::size_t glib = released.find("then from GLib\n");
+    EXPECT_NE(glib, std::string::npos) << released;
+    EXPECT_LT(first, glib) << released;
+    EXPECT_LT(glib, again) << released;
+#endif
+    EXPECT_EQ(released.find("yuanfen"), std::string::npos) << released;
+
+    // Once start-up is over, they go straight on.
+    testing::internal::CaptureStderr();
+    qWarning("after start-up");
+#if QT_CONFIG(glib)
+    g_warning("GLib after start-up");
+#endif
+    const std::string after = testing::internal::GetCapturedStderr();
+    EXPECT_NE(after.find("after start-up"), std::string::npos) << after;
+#if QT_CONFIG(glib)
+    EXPECT_NE(after.find("GLib after start-up"), std::string::npos) << after;
+#endif
+}
+
+TEST(LibraryWordsDeathTest, QtsFatalMessageEndsStartUpWithTheLineFirst) {
+    EXPECT_EXIT(
+        {
+            yuanfen::HoldLibraryWords(&TestLine);
+            qWarning("said before");
+            qFatal("the end");
+        },
+        testing::ExitedWithCode(1), "^yuanfen: the test's own line\nsaid before\nthe end\n$");
+}
+
+#if QT_CONFIG(glib)
+TEST(LibraryWordsDeathTest, GLibsErrorEndsStartUpWithTheLineFirst) {
+    EXPECT_EXIT(
+        {
+            yuanfen::HoldLibraryWords(&TestLine);
+            g_warning("warned before");
+            qWarning("said before");
+            g_error("the end from GLib");
+        },
+        testing::ExitedWithCode(1),
+        // GLib sets its warnings and errors off with an empty line.
+        "^yuanfen: the test's own line\n+[^\n]*warned before\nsaid before\n+[^\n]*the end from "
+        "GLib\n$");
+}
+#endif
 
 }  // namespace

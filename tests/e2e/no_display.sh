@@ -33,14 +33,16 @@ nobody=$(free_display)
 # expect_failure NAME STATUS LINE FOLLOWS COMMAND...: runs COMMAND with no display in
 # its environment. Its stderr must begin with LINE; FOLLOWS says what comes
 # after: "nothing", or "more" (the libraries' own words, whatever they are).
+# With library_lines=N set, N lines come before LINE: a C library below Qt
+# (Xlib, libwayland) writes straight to stderr, where no handler sees it.
 expect_failure() {
-    local name=$1 status=$2 line=$3 follows=$4 err got=0
+    local name=$1 status=$2 line=$3 follows=$4 err got=0 skip=${library_lines:-0}
     shift 4
     err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
           XDG_RUNTIME_DIR="$work" "$@" 2>&1 >/dev/null) || got=$?
     local first rest
-    first=$(head -n 1 <<<"$err")
-    rest=$(tail -n +2 <<<"$err")
+    first=$(tail -n +$((skip + 1)) <<<"$err" | head -n 1)
+    rest=$(tail -n +$((skip + 2)) <<<"$err")
     local ok=true
     [[ $got -eq $status && "$first" == "$line" ]] || ok=false
     case $follows in
@@ -58,30 +60,37 @@ expect_failure() {
 
 expect_failure "nothing set" 1 "yuanfen: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)$tail" \
     nothing "$yuanfen"
-expect_failure "X11 display with no server" 1 \
-    "yuanfen: cannot open a display (tried the X11 display \":$nobody\", where no X server listens)$tail" \
-    more env DISPLAY=:$nobody "$yuanfen"
+# Each display name in each form an X server takes: Qt's words say why.
+for name in :$nobody :$nobody.0 unix:$nobody unix:$nobody.0; do
+    expect_failure "X11 display $name with no server" 1 \
+        "yuanfen: cannot open a display (tried the X11 display \"$name\")$tail" \
+        more env DISPLAY=$name "$yuanfen"
+done
 expect_failure "display option with no server" 1 \
-    "yuanfen: cannot open a display (tried the X11 display \":$nobody\", where no X server listens)$tail" \
+    "yuanfen: cannot open a display (tried the X11 display \":$nobody\")$tail" \
     more "$yuanfen" -display :$nobody
 expect_failure "Wayland socket that is not there" 1 \
-    "yuanfen: cannot open a display (tried the Wayland display \"no-such-socket\" with no socket at $work/no-such-socket, then X11 with DISPLAY unset)$tail" \
+    "yuanfen: cannot open a display (tried the Wayland display \"no-such-socket\", then X11 with DISPLAY unset)$tail" \
     more env WAYLAND_DISPLAY=no-such-socket "$yuanfen"
 expect_failure "Wayland asked for, no compositor" 1 \
-    "yuanfen: cannot open a display (tried the Wayland display \"wayland-0\" with no socket at $work/wayland-0)$tail" \
+    "yuanfen: cannot open a display (tried the Wayland display \"wayland-0\")$tail" \
     more env QT_QPA_PLATFORM=wayland "$yuanfen"
 expect_failure "both asked for, neither there" 1 \
-    "yuanfen: cannot open a display (tried the Wayland display \"wayland-0\" with no socket at $work/wayland-0, then the X11 display \":$nobody\", where no X server listens)$tail" \
+    "yuanfen: cannot open a display (tried the Wayland display \"wayland-0\", then the X11 display \":$nobody\")$tail" \
     more env "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:$nobody "$yuanfen"
-expect_failure "Wayland with no runtime directory" 1 \
-    "yuanfen: cannot open a display (tried the Wayland display \"wayland-0\" with XDG_RUNTIME_DIR unset)$tail" \
+library_lines=1 expect_failure "Wayland with no runtime directory" 1 \
+    "yuanfen: cannot open a display (tried the Wayland display \"wayland-0\")$tail" \
     more env XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland "$yuanfen"
 expect_failure "platform not installed" 1 \
-    "yuanfen: cannot open a display (tried the platform \"nosuchplatform\", which is not installed)$tail" \
+    "yuanfen: cannot open a display (tried the platform \"nosuchplatform\")$tail" \
     more env QT_QPA_PLATFORM=nosuchplatform "$yuanfen"
 expect_failure "platform option over the variable" 1 \
-    "yuanfen: cannot open a display (tried the platform \"nosuchplatform\", which is not installed)$tail" \
+    "yuanfen: cannot open a display (tried the platform \"nosuchplatform\")$tail" \
     more env QT_QPA_PLATFORM=offscreen "$yuanfen" -platform nosuchplatform
+# What the user typed comes back with its control characters escaped.
+expect_failure "a display name that drives the terminal" 1 \
+    "yuanfen: cannot open a display (tried the X11 display \"\\x1b]0;PWNED\\x07:$nobody\")$tail" \
+    more env DISPLAY=$'\e]0;PWNED\a':$nobody "$yuanfen"
 # The framebuffer is named, so that no machine's own screen is ever taken.
 expect_failure "linuxfb with no framebuffer" 1 \
     "yuanfen: cannot open a window on the platform \"linuxfb\", which has no screen$tail" \
@@ -89,6 +98,9 @@ expect_failure "linuxfb with no framebuffer" 1 \
 expect_failure "an argument nobody takes" 2 \
     "yuanfen: unknown argument '张三'; the window takes only Qt's options (see yuanfen --help)" \
     nothing "$yuanfen" -platform offscreen 张三
+expect_failure "an argument that drives the terminal" 2 \
+    "yuanfen: unknown argument '\\x1b]0;PWNED\\x07\\x1b[2J\\u202e'; the window takes only Qt's options (see yuanfen --help)" \
+    nothing "$yuanfen" -platform offscreen $'\e]0;PWNED\a\e[2J\u202e'
 
 # --version and --help: stdout only, status 0, no display needed.
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$yuanfen" --version 2>"$work/err")
@@ -102,24 +114,25 @@ for word in --version -platform -display yuanfen-cli; do
 done
 check "--help says nothing on stderr" test ! -s "$work/err"
 
-# Succeeds once start-up has ended, with the platform plugin in and stderr no
-# longer held; fails as soon as the program ends (or after a minute).
-started() {
-    local plugin=$1
+# Succeeds once the program's stderr holds $1; fails as soon as the program
+# ends (or after a minute).
+said() {
     for _ in $(seq 1200); do
+        grep -q -- "$1" "$work/err" 2>/dev/null && return 0
         kill -0 "$pid" 2>/dev/null || return 1
-        if grep -q "$plugin" "/proc/$pid/maps" 2>/dev/null &&
-            ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -q 'memfd:yuanfen-start-up'; then
-            return 0
-        fi
         sleep 0.05
     done
     return 1
 }
-env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" "$yuanfen" -platform offscreen 2>"$work/err" &
+# What Qt says during a start-up that goes well (here, of a style that is not
+# there) reaches stderr once start-up is over, and nothing of the program's.
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" "$yuanfen" -platform offscreen \
+    -style nosuchstyle 2>"$work/err" &
 pid=$!
-check "-platform offscreen starts with no display: $(cat "$work/err")" started libqoffscreen.so
-check "-platform offscreen says nothing on stderr: $(cat "$work/err")" test ! -s "$work/err"
+check "-platform offscreen starts, and Qt's words reach stderr: $(cat "$work/err")" said nosuchstyle
+check "-platform offscreen: the program runs on" kill -0 $pid
+check "-platform offscreen: nothing of the program's on stderr: $(cat "$work/err")" \
+    bash -c "! grep -q '^yuanfen' '$work/err'"
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 pid=
@@ -134,10 +147,10 @@ rm -f "$work/cookies"
 xauth -q -f "$work/cookies" add "$display" . "$cookie" 2>/dev/null
 xauth -q -f "$work/wrong" add "$display" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
 
-expect_failure "no authority file" 1 \
-    "yuanfen: cannot open a display (tried the X11 display \"$display\" with XAUTHORITY $work/missing, which is not there)$tail" \
+library_lines=2 expect_failure "no authority file" 1 \
+    "yuanfen: cannot open a display (tried the X11 display \"$display\")$tail" \
     more env DISPLAY=$display XAUTHORITY="$work/missing" "$yuanfen"
-expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X11 display \"$display\")$tail" \
+library_lines=1 expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X11 display \"$display\")$tail" \
     more env DISPLAY=$display XAUTHORITY="$work/wrong" "$yuanfen"
 # Out of file descriptors, GLib or Qt gives up somewhere in start-up; where,
 # and whether at the highest of these limits, depends on the libraries and on
@@ -147,7 +160,7 @@ expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X
 # ones from this shell, so the limits mean the same under any caller.
 # The sanitizers need descriptors of their own: short of them, UBSan takes
 # every object for a bad one and ends the program its own way, unseen.
-limits="5 6 7 8"
+limits="4 5 6 7 8"
 [[ -n ${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-} ]] && limits=
 failures=0
 for limit in $limits; do
@@ -155,7 +168,7 @@ for limit in $limits; do
         bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; ((n > 2)) && eval "exec $n>&-"; done
                  exec prlimit --nofile=$0 "$1"' $limit "$yuanfen" 2>"$work/err" >/dev/null &
     pid=$!
-    if started libqxcb.so; then
+    if DISPLAY=$display XAUTHORITY="$work/cookies" find_window '缘分测试 - 愿天下有情人终成眷属    v1.1' >/dev/null; then
         kill $pid
         wait $pid 2>/dev/null
         pid=
@@ -171,17 +184,26 @@ for limit in $limits; do
 done
 [[ -n $limits ]] && check "too few descriptors ended start-up at least once" test $failures -gt 0
 
-# -display opens that display with DISPLAY unset, and the window runs there.
-env -u DISPLAY -u WAYLAND_DISPLAY XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
-    "$yuanfen" -display "$display" 2>"$work/err" &
-pid=$!
-if main=$(DISPLAY=$display XAUTHORITY="$work/cookies" find_window '缘分测试 - 愿天下有情人终成眷属    v1.1'); then
-    check "-display opened the window there" true
-else
-    check "-display opened the window there: $(cat "$work/err")" false
-fi
-kill $pid 2>/dev/null
-wait $pid 2>/dev/null
-pid=
+# -display opens that display with DISPLAY unset, and the window runs there;
+# so does DISPLAY in its unix:N form.
+for way in "-display $display" "DISPLAY=unix:${display#:}"; do
+    if [[ $way == -display* ]]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
+            "$yuanfen" -display "$display" 2>"$work/err" &
+    else
+        # The cookie is the display's by number, whatever the form of its name.
+        env -u WAYLAND_DISPLAY "$way" XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
+            "$yuanfen" 2>"$work/err" &
+    fi
+    pid=$!
+    if main=$(DISPLAY=$display XAUTHORITY="$work/cookies" find_window '缘分测试 - 愿天下有情人终成眷属    v1.1'); then
+        check "$way opened the window there" true
+    else
+        check "$way opened the window there: $(cat "$work/err")" false
+    fi
+    kill $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    pid=
+done
 
 report "no display"

@@ -1,8 +1,7 @@
 // Which Qt platforms the program will try, and how to name each one in its
-// own line when it fails. Everything here comes from what Qt itself reads
-// (its options and variables) and from facts the program checks (sockets,
-// plugin files), never from the wording of Qt's messages, which may change
-// with any release and which the program prints unchanged after its line.
+// own line when start-up fails. Everything here comes from what Qt itself
+// reads (its options and variables). Why a platform failed is Qt's to say:
+// the program prints Qt's words unchanged after its line.
 #pragma once
 
 #include <optional>
@@ -18,13 +17,7 @@ struct PlatformRequest {
     std::string qpaPlatform;                    // QT_QPA_PLATFORM
     std::optional<std::string> display;         // DISPLAY
     std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
-    std::string runtimeDir;                     // XDG_RUNTIME_DIR
-    std::string xAuthority;                     // XAUTHORITY
     bool waylandSession = false;                // XDG_SESSION_TYPE is "wayland"
-    // The folders Qt looks in for platform plugins, each holding the files.
-    std::vector<std::string> pluginDirs;
-    // Where local X servers make their sockets.
-    std::string xSocketDir = "/tmp/.X11-unix";
 };
 
 // The request from argv (left unchanged) and the environment.
@@ -39,9 +32,5 @@ bool NamesADisplay(const PlatformRequest& request);
 
 // One platform as the user knows it: "the X11 display ":0"".
 std::string DescribePlatform(const std::string& platform, const PlatformRequest& request);
-
-// The same for a platform Qt could not open, with what the program can see
-// in the way: no plugin file, no socket, no runtime folder.
-std::string DescribeFailedPlatform(const std::string& platform, const PlatformRequest& request);
 
 }  // namespace yuanfen

@@ -1,10 +1,9 @@
 // The window's start-up, from before QApplication until its event loop has
 // run once. Whatever ends it early (no display, a display Qt cannot open, a
 // platform without a screen, a fatal error or a crash inside a library) ends
-// it the same way: the program's own line, then what the libraries wrote
-// while they tried, unchanged, and exit status 1. For the line to come first,
-// stderr goes into a memory file meanwhile; on a good start what was held
-// goes on to stderr as it came.
+// it the same way: the program's own line, then what Qt and GLib said while
+// they tried, unchanged, and exit status 1. The line says what the program
+// was doing; the libraries' words say why.
 #pragma once
 
 #include <string>
@@ -20,7 +19,7 @@ namespace yuanfen {
 class StartUp {
   public:
     // Ends the program at once when nothing names a display; otherwise holds
-    // stderr back and stands ready for a failure.
+    // the libraries' words back and stands ready for a failure.
     StartUp(int argc, char** argv);
     // Ends start-up if Shown() has not (what was held goes on to stderr).
     ~StartUp();
@@ -41,7 +40,8 @@ class StartUp {
     Utf8CharacterType characterType_;
 };
 
-// Where yuanfen-cli is: beside this program, as installed or built.
+// Where yuanfen-cli is: beside this program, as installed or built; escaped
+// for the terminal.
 std::string CliBeside(std::string_view self);
 
 // The line for an environment that names no display.
@@ -53,7 +53,7 @@ std::string UnreachableLine(const std::vector<std::string>& tried, std::string_v
 // The line for a platform Qt opened but could not show the window on.
 std::string NoWindowLine(const std::string& platform, std::string_view cli);
 
-// The line for an argument that neither Qt nor the program takes.
+// The line for an argument that neither Qt nor the program takes, escaped.
 std::string UnknownArgumentLine(std::string_view argument);
 
 }  // namespace yuanfen
