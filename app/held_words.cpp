@@ -36,32 +36,36 @@ void WriteAll(std::string_view text) {
 
 [[noreturn]] void EndWith(std::string_view fatal) {
     const std::lock_guard lock(held.mutex);
-    WriteAll(held.failureLine());
+    WriteAll(held.holding ? held.failureLine() : kLibraryGaveUpLine);
     WriteAll(held.words);
     WriteAll(fatal);
     _exit(1);
 }
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::unique_lock lock(held.mutex);
+        if (!held.holding) {
+            lock.unlock();
+            if (held.previous) held.previous(type, context, message);
+            return;
+        }
+    }
     const QByteArray text = (qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit();
     const std::string_view words(text.constData(), static_cast<std::size_t>(text.size()));
     if (type == QtFatalMsg) EndWith(words);
     const std::lock_guard lock(held.mutex);
-    if (held.holding) {
-        held.words += words;
-    } else {
-        WriteAll(words);  // a thread of Qt's that spoke as start-up ended
-    }
+    held.words += words;
 }
 
 #if QT_CONFIG(glib)
 GLogWriterOutput OnGLibMessage(GLogLevelFlags level, const GLogField* fields, gsize count,
                                gpointer) {
-    {
+    const bool fatal = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) != 0;
+    if (!fatal) {
         const std::lock_guard lock(held.mutex);
         if (!held.holding) return g_log_writer_default(level, fields, count, nullptr);
     }
-    const bool fatal = (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) != 0;
     const char* domain = nullptr;
     for (gsize i = 0; i < count; ++i) {
         if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) {
@@ -82,6 +86,8 @@ GLogWriterOutput OnGLibMessage(GLogLevelFlags level, const GLogField* fields, gs
 
 }  // namespace
 
+const std::string kLibraryGaveUpLine = "yuanfen: a library the window rests on gave up; ending\n";
+
 void HoldLibraryWords(const std::string& (*failureLine)()) {
     {
         const std::lock_guard lock(held.mutex);
@@ -89,19 +95,18 @@ void HoldLibraryWords(const std::string& (*failureLine)()) {
         held.failureLine = failureLine;
         held.words.clear();
     }
-    held.previous = qInstallMessageHandler(&OnQtMessage);
-#if QT_CONFIG(glib)
-    // GLib takes one writer for the life of the process.
+    // Both stay for the life of the process: GLib takes one writer only.
     static const bool installed = [] {
+        held.previous = qInstallMessageHandler(&OnQtMessage);
+#if QT_CONFIG(glib)
         g_log_set_writer_func(&OnGLibMessage, nullptr, nullptr);
+#endif
         return true;
     }();
     (void)installed;
-#endif
 }
 
 void ReleaseLibraryWords() {
-    qInstallMessageHandler(held.previous);
     const std::lock_guard lock(held.mutex);
     held.holding = false;
     WriteAll(held.words);

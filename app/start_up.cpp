@@ -75,9 +75,14 @@ extern "C" void OnFatalSignal(int) {
 }
 
 // A library that gives up by calling exit() (Xlib and Qt's xcb plugin do,
-// on a connection that breaks) ends start-up just as surely.
-extern "C" void OnExitDuringStartUp() {
-    if (lines) WriteFailure(LineForFailure());
+// on a connection that breaks) ends start-up just as surely; after start-up
+// it is still the one way here, since the program itself ends by ExitNow.
+extern "C" void OnExit() {
+    if (lines) {
+        WriteFailure(LineForFailure());
+    } else {
+        WriteFailure(kLibraryGaveUpLine);
+    }
 }
 
 void End() {
@@ -144,7 +149,7 @@ StartUp::StartUp(int argc, char** argv) {
 
     std::fflush(stderr);
     HoldLibraryWords(&LineForFailure);
-    std::atexit(&OnExitDuringStartUp);
+    std::atexit(&OnExit);
     struct sigaction action = {};
     action.sa_handler = &OnFatalSignal;
     sigemptyset(&action.sa_mask);

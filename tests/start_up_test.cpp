@@ -299,6 +299,29 @@ TEST(LibraryWordsDeathTest, QtsFatalMessageEndsStartUpWithTheLineFirst) {
         testing::ExitedWithCode(1), "^yuanfen: the test's own line\nsaid before\nthe end\n$");
 }
 
+// After start-up too, a library that gives up ends the program with status 1,
+// not with the signal it raises.
+TEST(LibraryWordsDeathTest, AFatalMessageAfterStartUpEndsWithALineAndStatusOne) {
+    EXPECT_EXIT(
+        {
+            yuanfen::HoldLibraryWords(&TestLine);
+            yuanfen::ReleaseLibraryWords();
+            qFatal("the end");
+        },
+        testing::ExitedWithCode(1),
+        "^yuanfen: a library the window rests on gave up; ending\nthe end\n$");
+#if QT_CONFIG(glib)
+    EXPECT_EXIT(
+        {
+            yuanfen::HoldLibraryWords(&TestLine);
+            yuanfen::ReleaseLibraryWords();
+            g_error("the end from GLib");
+        },
+        testing::ExitedWithCode(1),
+        "^yuanfen: a library the window rests on gave up; ending\n+[^\n]*the end from GLib\n$");
+#endif
+}
+
 #if QT_CONFIG(glib)
 TEST(LibraryWordsDeathTest, GLibsErrorEndsStartUpWithTheLineFirst) {
     EXPECT_EXIT(

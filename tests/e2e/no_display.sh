@@ -177,10 +177,15 @@ for limit in $limits; do
     wait_exit $pid
     pid=
     failures=$((failures + 1))
+    # C libraries below Qt (Fontconfig, Xlib) write on their own and may come
+    # before the line, and so does a library that gives up just after
+    # start-up; the order of the line and Qt's and GLib's words during
+    # start-up is start_up_test's to check.
     check "$limit descriptors: exit 1, not $status" test "$status" = 1
-    check "$limit descriptors: the program's line first: $(head -n 1 "$work/err")" \
-        grep -qE "^yuanfen: cannot open a (display|window) .*$tail\$" <<<"$(head -n 1 "$work/err")"
-    check "$limit descriptors: the libraries' reason after it" test "$(wc -l <"$work/err")" -gt 1
+    check "$limit descriptors: the program's line: $(cat "$work/err")" \
+        grep -qE "^yuanfen: (cannot open a (display|window) .*$tail|a library the window rests on gave up; ending)\$" "$work/err"
+    check "$limit descriptors: the libraries' reason with it" \
+        test -n "$(grep -v '^yuanfen: ' "$work/err" | tr -d '[:space:]')"
 done
 [[ -n $limits ]] && check "too few descriptors ended start-up at least once" test $failures -gt 0
 

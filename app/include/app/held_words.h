@@ -9,13 +9,17 @@
 
 namespace yuanfen {
 
+// The program's line for a library that gives up once start-up is over.
+extern const std::string kLibraryGaveUpLine;
+
 // Holds Qt's and GLib's messages from now on. A fatal one ends the program
 // at once with status 1: first the line failureLine gives, then what was
 // held, then the fatal message.
 void HoldLibraryWords(const std::string& (*failureLine)());
 
 // Writes what was held to stderr, in order, and lets Qt's and GLib's
-// messages through from now on.
+// messages through from now on; a fatal one still ends the program with a
+// line of the program's first and status 1, not with the library's signal.
 void ReleaseLibraryWords();
 
 // Writes line and then what was held to stderr; fit for a signal handler.
