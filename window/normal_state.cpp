@@ -55,7 +55,11 @@ class NormalStateGuard : public QObject {
             [this] {
                 pending_ = false;
                 if (!window_ || !handle_ || !window_->isVisible()) return;
+                const bool minimised = handle_->windowStates() & Qt::WindowMinimized;
                 handle_->setWindowStates(Qt::WindowNoState);
+                // On X11 Qt maps a minimised window again itself as it leaves
+                // that state; a hide now would race that map.
+                if (minimised && QGuiApplication::platformName() == QLatin1String("xcb")) return;
                 if (qobject_cast<QDialog*>(window_)) {
                     hidden_ = true;
                     window_->hide();  // ExecInNormalState shows it again
