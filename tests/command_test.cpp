@@ -313,6 +313,36 @@ INSTANTIATE_TEST_SUITE_P(
               {"screened Tom / MaryAnn", "refused boy not letters only", "ended merge error"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::u16string Times(std::u16string_view text, int n) {
+    std::u16string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+// Long Chinese names with a "?" early, whose value is negative, and without:
+// the same index the command line's way (no observer, no yield), observed and
+// yielding. The indexes were worked out apart, by a fold written in Python.
+TEST(Calculate, FoldsLongNamesWithAQuestionMarkEarlyTheSameEveryWay) {
+    struct Case {
+        std::u16string boy;
+        std::u16string girl;
+        std::int16_t index;
+    } cases[] = {
+        {u"?" + Times(u"张", 1000), Times(u"李", 999) + u"?", 34},
+        {Times(u"张?三", 500), Times(u"李四", 700), 19},
+        {u"啊啊?" + Times(u"啊", 2000), Times(u"啊", 2094), 41},
+        {Times(u"啊", 2000), Times(u"啊", 2097), 61},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boy.size() + c.girl.size());
+        const PinYinTable& table = BuiltInPinYinTable();
+        EXPECT_EQ(Calculate(c.boy, c.girl, table), Outcome(Result{c.index}));
+        StepLog log;
+        EXPECT_EQ(Calculate(c.boy, c.girl, table, {}, log), Outcome(Result{c.index}));
+        EXPECT_EQ(Calculate(c.boy, c.girl, table, [] { return true; }), Outcome(Result{c.index}));
+    }
+}
+
 // 32766 letters fold; every longer letter string has the one reason, Latin
 // or Chinese, and however far past the limit it goes.
 TEST(Calculate, RefusesEveryLetterStringTooLongToFoldAsTooLong) {

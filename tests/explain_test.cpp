@@ -209,6 +209,9 @@ TEST(ExplainText, SaysWhyTooManyLettersAreRefused) {
         {32767,
          "refused: 32767 letters are more than the fold's 16-bit counters can take (32766 "
          "at most)\n"},
+        {32768,
+         "refused: 32768 letters are more than the fold's 16-bit counters can take (32766 "
+         "at most)\n"},
         {32769,
          "refused: 32769 letters are more than the fold's 16-bit counters can take (32766 "
          "at most)\n"},
@@ -217,9 +220,17 @@ TEST(ExplainText, SaysWhyTooManyLettersAreRefused) {
         SCOPED_TRACE(c.letters);
         const std::u16string boy(c.letters / 2, u'A');
         const std::u16string girl(c.letters - boy.size(), u'B');
-        const std::string text = ExplainText(Explain(boy, girl, BuiltInPinYinTable()));
+        const Explanation explanation = Explain(boy, girl, BuiltInPinYinTable());
+        const std::string text = ExplainText(explanation);
         EXPECT_NE(text.find("\n" + c.line + "outcome: merge-error\n"), std::string::npos);
+        // One reason on the wire, however far past the limit.
+        EXPECT_EQ(ExplainJson(explanation)["refused"], "too-long");
     }
+    // One letter fewer folds.
+    const Explanation longest =
+        Explain(std::u16string(16383, u'A'), std::u16string(16383, u'B'), BuiltInPinYinTable());
+    EXPECT_FALSE(ExplainJson(longest).contains("refused"));
+    EXPECT_EQ(ExplainJson(longest)["index"], 54);
 }
 
 TEST(ExplainJson, HoldsTheSameStepsAsOneObject) {

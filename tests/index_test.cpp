@@ -288,6 +288,27 @@ TEST(FoldIndex, ShowsItsObserverEveryPassAndTheFinalPair) {
     }
 }
 
+// A list too long to fold is refused as too long, not stopped, whatever
+// the yield would answer.
+TEST(FoldIndex, RefusesATooLongListEvenWhenTheYieldWouldStop) {
+    for (const std::size_t n : {std::size_t{32767}, std::size_t{32768}}) {
+        SCOPED_TRACE(n);
+        int yields = 0;
+        FoldLog log;
+        EXPECT_EQ(Fold(
+                      std::vector<std::int16_t>(n, 1),
+                      [&yields] {
+                          ++yields;
+                          return false;
+                      },
+                      &log),
+                  Outcome(MergeError{}));
+        EXPECT_EQ(yields, 0);
+        EXPECT_EQ(log.seen, std::vector<std::string>{
+                                "refused " + std::to_string(static_cast<int>(Refusal::TooLong))});
+    }
+}
+
 TEST(FoldIndex, TellsWhyALongListIsRefused) {
     struct Case {
         std::size_t n;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace yuanfen::cli {
@@ -90,6 +93,66 @@ TEST(LineReader, JoinsLinesAcrossReadChunks) {
         EXPECT_EQ(nearReads[0].line, nearCap);
         EXPECT_EQ(nearReads[1], (Read{kTooLong, ""}));
         EXPECT_EQ(nearReads[2], (Read{kLine, "z"}));
+    }
+}
+
+// The last line far past the cap and no line feed after it: dropped over many
+// reads, and still reported at the end of the input.
+TEST(LineReader, ReportsALastLineFarPastTheCapWithNoLineFeed) {
+    const std::string far(3 * kMaxLineBytes + 12345, 'x');
+    EXPECT_EQ(ReadAll(far, kMaxLineBytes), (std::vector<Read>{{kTooLong, ""}}));
+    EXPECT_EQ(ReadAll("ok\n" + far, kMaxLineBytes),
+              (std::vector<Read>{{kLine, "ok"}, {kTooLong, ""}}));
+    EXPECT_EQ(ReadAll("ok\r\n" + far + "\r", kMaxLineBytes),
+              (std::vector<Read>{{kLine, "ok"}, {kTooLong, ""}}));
+    EXPECT_EQ(ReadAll(std::string(200 * 1024, 'y'), 10), (std::vector<Read>{{kTooLong, ""}}));
+}
+
+// Every read of what pieces write to a pipe, each piece written only once the
+// reader has taken all of the one before, so that each ends a read.
+std::vector<Read> ReadPieces(const std::vector<std::string>& pieces, std::size_t maxBytes) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    std::vector<Read> reads;
+    std::thread reading([&reads, fd = ends[0], maxBytes] {
+        LineReader reader(fd, maxBytes);
+        std::string_view line;
+        for (LineReader::Status s; (s = reader.Next(line)) != LineReader::Status::End;) {
+            reads.push_back({s, std::string(line)});
+        }
+    });
+    for (const std::string& piece : pieces) {
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t wrote = ::write(ends[1], piece.data() + done, piece.size() - done);
+            if (wrote <= 0) break;
+            done += static_cast<std::size_t>(wrote);
+        }
+        // The reader has taken the piece once the pipe holds nothing.
+        int queued = 1;
+        while (::ioctl(ends[1], FIONREAD, &queued) == 0 && queued > 0) ::poll(nullptr, 0, 1);
+    }
+    ::close(ends[1]);
+    reading.join();
+    ::close(ends[0]);
+    return reads;
+}
+
+// A CR in one read and its LF in the next, at the cap and on either side of
+// it: the CR belongs to the line ending and does not count.
+TEST(LineReader, JoinsACrAndItsLfSplitAcrossReadsAtTheCap) {
+    for (const std::size_t cap : {std::size_t{10}, kMaxLineBytes}) {
+        SCOPED_TRACE(cap);
+        const std::string atCap(cap, 'a');
+        EXPECT_EQ(ReadPieces({atCap + "\r", "\nok\n"}, cap),
+                  (std::vector<Read>{{kLine, atCap}, {kLine, "ok"}}));
+        EXPECT_EQ(ReadPieces({atCap.substr(1) + "\r", "\nok\n"}, cap),
+                  (std::vector<Read>{{kLine, atCap.substr(1)}, {kLine, "ok"}}));
+        EXPECT_EQ(ReadPieces({atCap + "b\r", "\nok\n"}, cap),
+                  (std::vector<Read>{{kTooLong, ""}, {kLine, "ok"}}));
+        // A CR that is no line ending counts.
+        EXPECT_EQ(ReadPieces({atCap + "\r", "b\nok\n"}, cap),
+                  (std::vector<Read>{{kTooLong, ""}, {kLine, "ok"}}));
+        EXPECT_EQ(ReadPieces({atCap + "\r"}, cap), (std::vector<Read>{{kTooLong, ""}}));
     }
 }
 

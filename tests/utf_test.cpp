@@ -176,6 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"raw_two_and_four_bytes", "\xC3\xA9\xF0\x9F\x98\x80\"", 6, u"\xE9\xD83D\xDE00"},
         StringCase{"raw_edges_of_three_bytes", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\"",
                    12, u"\x0800\xD7FF\xE000\xFFFF"},
+        // The last three-byte and the first four-byte code points, and the last of all.
+        StringCase{"raw_edges_of_four_bytes", "\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"", 11,
+                   u"\xFFFF\xD800\xDC00\xDBFF\xDFFF"},
+        StringCase{"escaped_edges_of_four_bytes", R"(\uffff\uD800\uDC00")", 18,
+                   u"\xFFFF\xD800\xDC00"},
         StringCase{"every_short_escape", R"(\"\\\/\b\f\n\r\t")", 16, u"\"\\/\b\f\n\r\t"},
         StringCase{"unit_escapes", R"(\u5f20\u4E09")", 12, u"张三"},
         StringCase{"nul_escape", R"(\u0000D800")", 10, std::u16string(u"\0D800", 5)},
