@@ -416,14 +416,31 @@ def test_scale(page):
             const lines = [...text.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE && node.data)
                 .map((node) => { const range = document.createRange(); range.selectNodeContents(node);
                                  return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size; });
+            // Where a line wraps: the characters that begin a new row, and what stands before each.
+            const wraps = [];
+            for (const node of text.childNodes) {
+                if (node.nodeType !== Node.TEXT_NODE) continue;
+                let top = null;
+                for (let i = 0; i < node.data.length; ++i) {
+                    const range = document.createRange();
+                    range.setStart(node, i);
+                    range.setEnd(node, i + 1);
+                    const rect = range.getClientRects()[0];
+                    if (!rect || rect.width === 0) continue;
+                    if (top !== null && rect.top > top + 1) wraps.push(node.data.slice(Math.max(0, i - 2), i));
+                    top = rect.top;
+                }
+            }
             const box = document.getElementById('box').getBoundingClientRect();
             return {label: size('lblBoyName'), text: size('boxText'), title: size('boxTitle'), ok: size('boxOk'),
-                    lines, box: [box.left, box.right]};""")
+                    lines, wraps, box: [box.left, box.right]};""")
         what = f"at {width} x {height}"
         check(f"{what}: the box's text, title and OK against the label", [sizes["text"], sizes["title"], sizes["ok"]],
               [sizes["label"]] * 3)
         if not mobile:
             check(f"{what}: each line of the box's text on one line", sizes["lines"], [1, 1])
+        check_that(f"{what}: the box's text wraps only after a phrase: before each wrap {sizes['wraps']}",
+                   all(before.endswith((", ", ". ")) for before in sizes["wraps"]))
         check_that(f"{what}: the box within the screen: {sizes['box']}", sizes["box"][0] >= 0 and sizes["box"][1] <= width)
         if width >= 1920:
             check_that(f"{what}: the window is drawn larger than at 1x: {sizes['label']} px", sizes["label"] >= 24)
