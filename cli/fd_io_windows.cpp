@@ -1,6 +1,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <string>
 

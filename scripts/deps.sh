@@ -45,7 +45,7 @@ packages_for() {
         shots) echo xvfb xauth xdotool x11-utils imagemagick icewm fonts-arphic-uming fonts-wqy-microhei ;;
         fresh) echo mmdebstrap debian-archive-keyring systemd-container systemd iproute2 util-linux ;;
         web) echo emscripten googletest chromium chromium-sandbox chromium-driver python3-selenium fonts-wqy-microhei librsvg2-bin ;;
-        windows) echo cmake make g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libsimdjson-dev nlohmann-json3-dev googletest xvfb xauth fonts-wqy-microhei icoutils librsvg2-bin python3 xdotool x11-utils ;;
+        windows) echo cmake make g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libsimdjson-dev nlohmann-json3-dev googletest python3 unzip xvfb xauth fonts-wqy-microhei icoutils librsvg2-bin xdotool x11-utils ;;
         *) return 1 ;;
     esac
 }
