@@ -25,7 +25,9 @@ wine_start() {
     export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
     unset DISPLAY WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WINESERVER
     [[ -n ${2:-} ]] && export DISPLAY=$2
-    wineserver --foreground --persistent >"$dir/wineserver.log" 2>&1 &
+    # Kept between one program and the next, but not for ever should this
+    # script be killed before wine_stop.
+    wineserver --foreground --persistent=60 >"$dir/wineserver.log" 2>&1 &
     wine_server_pid=$!
     # The server works in its socket's folder, wherever this Wine keeps it
     # (/tmp/.wine-UID/server-*, or Debian's /tmp/wine-XXXXXX/server-*).
