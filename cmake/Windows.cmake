@@ -15,20 +15,23 @@ file(CREATE_LINK ${_json_include}/nlohmann ${_json_alone}/nlohmann SYMBOLIC)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${_json_alone})
 
 # simdjson from Debian's source of the version the native build links
-# (libsimdjson-dev), which scripts/deps.sh windows fetches into a cache.
-if(NOT YUANFEN_SIMDJSON_SOURCE)
+# (libsimdjson-dev), which scripts/deps.sh windows fetches into a cache; looked
+# up at each configure, so that it follows the installed version.
+set(YUANFEN_SIMDJSON_SOURCE "" CACHE PATH
+    "simdjson's unpacked source; empty for Debian's, as scripts/deps.sh windows fetches it")
+set(_simdjson ${YUANFEN_SIMDJSON_SOURCE})
+if(NOT _simdjson)
     execute_process(
         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh --cached libsimdjson-dev
-        OUTPUT_VARIABLE _simdjson_source ERROR_VARIABLE _simdjson_error
+        OUTPUT_VARIABLE _simdjson ERROR_VARIABLE _simdjson_error
         RESULT_VARIABLE _simdjson_status OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT _simdjson_status EQUAL 0)
         message(FATAL_ERROR "No simdjson source for the Windows build: ${_simdjson_error}")
     endif()
-    set(YUANFEN_SIMDJSON_SOURCE ${_simdjson_source} CACHE PATH "Debian's simdjson source, unpacked")
 endif()
-add_library(simdjson STATIC ${YUANFEN_SIMDJSON_SOURCE}/src/simdjson.cpp)
-target_include_directories(simdjson SYSTEM PUBLIC ${YUANFEN_SIMDJSON_SOURCE}/include
-                           PRIVATE ${YUANFEN_SIMDJSON_SOURCE}/src)
+message(STATUS "simdjson from ${_simdjson}")
+add_library(simdjson STATIC ${_simdjson}/src/simdjson.cpp)
+target_include_directories(simdjson SYSTEM PUBLIC ${_simdjson}/include PRIVATE ${_simdjson}/src)
 target_compile_features(simdjson PUBLIC cxx_std_17)
 add_library(simdjson::simdjson ALIAS simdjson)
 
