@@ -17,7 +17,7 @@ if ! command -v script >/dev/null; then
     exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/yuanfen-console.XXXXXX") || exit 1
+work=$(wine_work_folder yuanfen-console) || exit 1
 trap 'wine_stop; rm -rf "$work"' EXIT
 wine_start "$work/wine" || exit $?
 

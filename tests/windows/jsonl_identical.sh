@@ -12,7 +12,7 @@ if [[ ! -f $exe ]]; then
     exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/yuanfen-jsonl.XXXXXX") || exit 1
+work=$(wine_work_folder yuanfen-jsonl) || exit 1
 trap 'wine_stop; rm -rf "$work"' EXIT
 python3 "$here/make_inputs.py" "$work/units.jsonl" "$work/corpus.jsonl" || exit 1
 wine_start "$work/wine" || exit $?

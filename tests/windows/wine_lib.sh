@@ -1,13 +1,21 @@
 # A Wine of a test's own: a throwaway prefix in a temporary folder and a
 # wineserver started for it, ended by its process id; nothing of the caller's
 # (~/.wine, the home folder, the display) is used or left behind. Sourced.
-#   wine_start DIR [DISPLAY]   makes the prefix in DIR (which must be empty) and
-#                    starts its server; with DISPLAY, a test's own, its programs show windows there
-#   wine_stop        ends the server and removes its socket folder; the caller removes DIR
+#   wine_work_folder NAME      makes a folder for a test's prefix and files, and prints it
+#   wine_start DIR [DISPLAY]   makes the prefix in DIR (which must be empty) and starts its
+#                              server; with DISPLAY, a test's own, its programs show windows there
+#   wine_stop                  ends the server and removes its socket folder; the caller removes DIR
 # wine_start sets WINEPREFIX and exports what Wine needs; run programs with `wine`.
 
 wine_server_pid=
 wine_server_dir=
+
+# A prefix takes some 700 MB, too much for a /tmp in memory when several tests
+# run at once: the tests' build folder names a place on disk, YUANFEN_WINE_WORK.
+wine_work_folder() {
+    local parent=${YUANFEN_WINE_WORK:-${TMPDIR:-/tmp}}
+    mkdir -p "$parent" && mktemp -d "$parent/$1.XXXXXX"
+}
 
 wine_start() {
     local dir=$1
@@ -18,8 +26,10 @@ wine_start() {
             return 77
         fi
     done
-    mkdir -p "$dir/prefix" "$dir/home" || return 1
-    export WINEPREFIX=$dir/prefix WINEDEBUG=-all HOME=$dir/home
+    mkdir -p "$dir/prefix" "$dir/home" "$dir/runtime" && chmod 700 "$dir/runtime" || return 1
+    # A runtime folder with no Wayland in it, so that a Wine with a Wayland
+    # driver looks for none and says nothing about it.
+    export WINEPREFIX=$dir/prefix WINEDEBUG=-all HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
     # No Mono or Gecko to offer, no menu entries for the desktop, and no
     # window on whatever display the caller has.
     export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
@@ -46,8 +56,11 @@ wine_start() {
         echo "wineserver made no socket in 30 s"
         return 1
     fi
-    # The prefix, made now so that what it says does not mix with a program's output.
-    if ! wine wineboot --init >"$dir/wineboot.log" 2>&1; then
+    # The prefix, made now so that what it says does not mix with a program's
+    # output. Judged by what it made: its exit status differs between Wine's
+    # versions over steps a console program does not need (the 32-bit part).
+    wine wineboot --init >"$dir/wineboot.log" 2>&1
+    if [[ ! -f $WINEPREFIX/drive_c/windows/system32/kernel32.dll ]]; then
         echo "wineboot could not make the prefix:"
         cat "$dir/wineboot.log"
         return 1

@@ -6,7 +6,7 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/yuanfen-wine.XXXXXX") || exit 1
+work=$(wine_work_folder yuanfen-wine) || exit 1
 trap 'wine_stop; rm -rf "$work"' EXIT
 wine_start "$work" >&2 || exit $?
 wine "$@"
