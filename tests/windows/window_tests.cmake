@@ -19,3 +19,5 @@ add_test(NAME window_storm
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_storm.sh $<TARGET_FILE:yuanfen>
                  $<TARGET_FILE:window_probe>)
 set_tests_properties(window_storm PROPERTIES LABELS windows TIMEOUT 300 SKIP_RETURN_CODE 77)
+set_tests_properties(window_e2e window_storm PROPERTIES
+                     ENVIRONMENT YUANFEN_WINE_WORK=${CMAKE_CURRENT_BINARY_DIR}/wine)

@@ -24,7 +24,7 @@ wine_scratch=
 # window_wine_start: a fresh prefix with its own running wineserver, on this display.
 window_wine_start() {
     local status=0
-    wine_scratch=$(mktemp -d "${TMPDIR:-/tmp}/yuanfen-window.XXXXXX")
+    wine_scratch=$(wine_work_folder yuanfen-window)
     wine_start "$wine_scratch" "$DISPLAY" || status=$?
     if [[ $status -ne 0 ]]; then
         [[ $status -eq 77 ]] && exit 77
