@@ -564,13 +564,21 @@ def test_manifest(page):
         "navigator.serviceWorker.ready.then(() => arguments[0](true))"))
     manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
     check("the manifest's errors", manifest["errors"], [])
-    data = json.loads(manifest["data"])
-    check_that(f"the manifest's display: {data.get('display')}", data.get("display") in ("standalone", "minimal-ui"))
     check("the manifest's address", urlsplit(manifest["url"]).path, "/yuanfen.webmanifest")
-    pngs = {icon["sizes"]: icon["src"] for icon in data["icons"] if icon.get("type") == "image/png"}
+    # The text Chromium fetched, or where a later one leaves that out, what it parsed.
+    if manifest.get("data"):
+        data = json.loads(manifest["data"])
+        display = data.get("display")
+        icons = [(icon.get("type"), icon.get("sizes"), "/" + icon["src"]) for icon in data["icons"]]
+    else:
+        data = manifest["manifest"]
+        display = {"kStandalone": "standalone", "kMinimalUi": "minimal-ui"}.get(data.get("display"))
+        icons = [(icon.get("type"), icon.get("sizes"), urlsplit(icon["url"]).path) for icon in data["icons"]]
+    check_that(f"the manifest's display: {display}", display in ("standalone", "minimal-ui"))
+    pngs = {sizes: path for kind, sizes, path in icons if kind == "image/png"}
     check("the install icons' sizes", sorted(pngs), ["192x192", "512x512"])
-    for sizes, src in pngs.items():
-        check(f"{src} is a PNG of {sizes}", png_size(page.site / src), tuple(map(int, sizes.split("x"))))
+    for sizes, path in pngs.items():
+        check(f"{path} is a PNG of {sizes}", png_size(page.site / path.lstrip("/")), tuple(map(int, sizes.split("x"))))
     check("what keeps the page from being installed",
           page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
 
