@@ -35,7 +35,8 @@ trap 'kill $spy $pid $wm 2>/dev/null; wait $spy $pid $wm 2>/dev/null; rm -rf "$w
 
 ways=(unmapped)
 if $with_wm; then
-    openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+    # Debian's settings for it, none of the user's.
+    XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
