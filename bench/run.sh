@@ -301,9 +301,16 @@ web_rows() {
 
 # Their sizes as the zip carries them, stripped, and the zip's.
 windows=$build/windows
-cmake -S "$root" --preset windows -B "$windows" -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$root" --preset windows -B "$windows" -DBUILD_TESTING=OFF -DYUANFEN_BENCH=ON >/dev/null
 cmake --build "$windows" -j "$(nproc)" >/dev/null
+# The window's start-up under Wine against a plain Win32 window with the same controls.
+read -r windows_window_ms windows_floor_ms < <(bash "$root/bench/windows/start_up.sh" "$windows/bin" 31 |
+    sed -n 's/^window_ms=\([^ ]*\) floor_ms=\(.*\)$/\1 \2/p')
 windows_rows() {
+    row "Windows window start-up, under Wine" "$(calc '%.1f ms' "$windows_window_ms")" "to the window shown"
+    row "  floor: plain Win32, same controls" "$(calc '%.1f ms' "$windows_floor_ms")"
+    row "  window / floor start-up" "$(calc '%.3fx' "$windows_window_ms / $windows_floor_ms")" \
+        "$(goal "$windows_window_ms / $windows_floor_ms" '<=' 1.10 x)"
     local file label="Windows:"
     for file in "$windows"/zip/yuanfen-*-windows-x64/*.exe "$windows"/yuanfen-*-windows-x64.zip; do
         row "$label ${file##*/}" "$(calc '%.0f KiB' "$(stat -c %s "$file") / 1024")" \
