@@ -42,9 +42,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                     {L"Button", L"=> 测试缘分 <=", {179, 99, 193, 25}}};
     const HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
     for (const auto& c : controls) {
-        HWND control = CreateWindowW(c.kind, c.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, c.at.left,
-                                     c.at.top, c.at.right, c.at.bottom, window, nullptr, instance,
-                                     nullptr);
+        HWND control =
+            CreateWindowW(c.kind, c.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, c.at.left, c.at.top,
+                          c.at.right, c.at.bottom, window, nullptr, instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     ShowWindow(window, show);
