@@ -42,10 +42,10 @@ bool LineReader::Fill() {
         scanned_ -= begin_;
         begin_ = 0;
     }
-    const std::size_t room = buffer_.size() - kLinePadding;
-    if (end_ == room) {
-        // A line longer than the buffer but within the cap: room for one chunk more.
-        buffer_.resize(std::min(room * 2, maxBytes_ + 1 + kChunk) + kLinePadding);
+    const std::size_t readable = buffer_.size() - kLinePadding;
+    if (end_ == readable) {
+        // A line longer than the buffer but within the cap: space for one chunk more.
+        buffer_.resize(std::min(readable * 2, maxBytes_ + 1 + kChunk) + kLinePadding);
     }
     for (;;) {
         const ssize_t got =
