@@ -1,7 +1,9 @@
 // What a face that shows the steps of a calculation is told of them. There is
 // one calculation: it tells every step to whatever watches it, and when nothing
 // does it tells Unobserved, whose steps are empty, so what an observer is shown
-// is what the calculation did and watching it changes nothing.
+// is what the calculation did and watching it changes nothing. The one thing
+// not done when nothing watches or yields is the passes whose pair SummedPair
+// (index.h) gives by arithmetic, with the same outcome.
 #pragma once
 
 #include <cstdint>
