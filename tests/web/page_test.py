@@ -500,6 +500,18 @@ def test_share_offer(page):
             "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)))"), copied)
     page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
 
+    # A clipboard the page may not write: it says where the link is instead.
+    page.driver.execute_cdp_cmd("Browser.resetPermissions", {})
+    page.driver.execute_cdp_cmd("Browser.setPermission", {
+        "origin": origin, "permission": {"name": "clipboard-write"}, "setting": "denied"})
+    page.open(ZHANG_LI_QUERY)
+    page.box()
+    page.press(Keys.ENTER)
+    page.closed()
+    page.element("cmdShare").click()
+    browser.wait(page.driver, "the page to try the clipboard", lambda d: page.element("shareStatus").text)
+    check("a clipboard refused", page.element("shareStatus").text, "无法复制链接, 请从地址栏复制.")
+
     # The longest link offered is 8192 bytes, and the project's server takes
     # it; one byte more, and the page neither offers nor writes it.
     base = f"{origin}/index.html?boy=&girl="
