@@ -355,7 +355,14 @@ bool FMain::ProcessEvents() {
 
 void FMain::Dispatch(MSG& message) {
     // Tab and Enter as in a dialog.
-    if (window_ && IsDialogMessageW(window_, &message)) return;
+    if (window_ && IsDialogMessageW(window_, &message)) {
+        // The dialog manager takes the default look off push buttons as the
+        // focus moves; the window's only button is its default whatever has the focus.
+        if ((GetWindowLongW(cmdCalc_, GWL_STYLE) & BS_TYPEMASK) != BS_DEFPUSHBUTTON) {
+            SendMessageW(cmdCalc_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        }
+        return;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
 }

@@ -26,6 +26,7 @@ result_title='缘分测试 - 测试结果'
 error_title='出错啦...'
 pid=
 trap 'kill $pid 2>/dev/null; window_wine_stop' EXIT
+trap 'exit 143' TERM INT HUP
 window_wine_start
 
 probe() { wine "$probe" "$@" 2>/dev/null; }
@@ -88,6 +89,8 @@ for ((i = 0; i < ${#steps[@]}; i += 2)); do
     got=$(probe focus)
     check "step $((i / 2 + 1)), ${steps[i]}: $got, not ${steps[i + 1]}" test "$got" = "${steps[i + 1]}"
 done
+got=$(probe main | grep '^Button')
+check "the button is the default one still: $got" grep -q ' defpushbutton flat tabstop$' <<<"$got"
 
 # --- names typed, Enter, the box -------------------------------------------
 # Each row: boy, girl, then the box's title, text (CR LF as \r\n) and icon.
@@ -143,6 +146,28 @@ probe close
 wait_exit $pid
 check "a close request ends the program with status 0, not $status" test "$status" = 0
 pid=
+
+# --- scaled -----------------------------------------------------------------
+# At 150 % and 200 % the layout scales with the window's DPI and the icon is
+# the drawing made for that size, not the 32 pixels stretched.
+for row in '144 578x206 Button 269,149 289x37 48' '192 770x274 Button 358,198 386x50 64'; do
+    read -r dpi client button at size icon <<<"$row"
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" \
+        >"$wine_scratch/dpi.reg"
+    wine regedit /S "$(windows_path "$wine_scratch/dpi.reg")" >/dev/null 2>&1
+    start "$yuanfen"
+    got=$(probe main)
+    check "$dpi DPI: client $client: $(grep '^client' <<<"$got")" grep -qx "client $client" <<<"$got"
+    check "$dpi DPI: $button at $at $size: $(grep '^Button' <<<"$got")" \
+        grep -q "^$button $at $size " <<<"$got"
+    icons=$(xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | paste -sd ' ')
+    check "$dpi DPI: the window's icon made at $icon pixels: $icons" grep -q "Icon ($icon x $icon)" <<<"$icons"
+    probe close
+    wait_exit $pid
+    pid=
+done
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:00000060\n' >"$wine_scratch/dpi.reg"
+wine regedit /S "$(windows_path "$wine_scratch/dpi.reg")" >/dev/null 2>&1
 
 # --- the table that cannot be built ------------------------------------------
 wine "$table_fails" 2>"$wine_scratch/stderr" &

@@ -23,6 +23,7 @@ main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
 result_title='缘分测试 - 测试结果'
 pid=
 trap 'kill $pid 2>/dev/null; window_wine_stop' EXIT
+trap 'exit 143' TERM INT HUP
 window_wine_start
 
 probe() { wine "$probe" "$@" 2>/dev/null; }
