@@ -19,9 +19,6 @@ namespace yuanfen {
 
 namespace {
 
-// The longest syllable, "chuang", has six letters.
-constexpr std::size_t kMostLettersPerCharacter = 6;
-
 // Memory for n values: on the stack up to N, on the heap beyond; none when
 // the heap has none to give.
 template <class T, std::size_t N>
@@ -129,7 +126,7 @@ Outcome Steps(std::u16string_view boy, std::u16string_view girl, const PinYinTab
     // Letters: their values, in room for the most the fold takes, a block
     // more, and the pad.
     const std::size_t most =
-        script == Script::Latin ? text.size() : text.size() * kMostLettersPerCharacter;
+        script == Script::Latin ? text.size() : text.size() * table.mostLetters();
     const std::size_t kept = std::min(most, kMostFolded);
     const Scratch<std::int16_t, 512> room(kept + PinYinTable::Spelling::kValueBlock);
     if (!room.held()) return MergeErrorFor(Refusal::TooLong, watch);

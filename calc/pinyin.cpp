@@ -1,5 +1,7 @@
 #include "calc/pinyin.h"
 
+#include <algorithm>
+
 namespace yuanfen {
 
 PinYinTable::PinYinTable(std::span<const Syllable> source)
@@ -24,6 +26,7 @@ bool PinYinTable::AddNext() {
     spelled_.push_back({static_cast<std::uint32_t>(letters_.size()),
                         static_cast<std::uint32_t>(next.syllable.size())});
     letters_.append(next.syllable.begin(), next.syllable.end());
+    mostLetters_ = std::max(mostLetters_, next.syllable.size());
     // The block after the last syllable's values becomes this one's, and a new block.
     values_.resize(letters_.size() + Spelling::kValueBlock);
     for (std::size_t i = 0; i < next.syllable.size(); ++i) {

@@ -192,6 +192,12 @@ TEST(Calculate, LatinNamesNeverTouchTheTable) {
     EXPECT_EQ(Calculate(u"张三", u"李四", absent), Outcome(MergeError{}));
     EXPECT_EQ(Calculate(u"张三?", u"李四", absent), Outcome(Result{-10}));  // "?" alone: -1 0
 
+    // Syllables longer than any real one still fold, each letter counted.
+    const std::vector<Syllable> entries = {{"abcdefghijklmnopq", -20319}, {"b", -20318}};
+    PinYinTable longer;
+    ASSERT_TRUE(InitPinYinTable(longer, entries));
+    EXPECT_EQ(Calculate(u"啊", u"阿", longer), Outcome(Result{69}));
+
     // A table over the syllables whose build never started knows none of them either.
     const PinYinTable unbuilt(Syllables());
     EXPECT_EQ(Calculate(u"张三", u"李四", unbuilt), Outcome(MergeError{}));

@@ -158,6 +158,7 @@ TEST(PinYinTable, KeepsInsertionOrder) {
     const PinYinTable& table = BuiltInPinYinTable();
     EXPECT_EQ(table.entries().size(), 396u);
     EXPECT_TRUE(table.complete());
+    EXPECT_EQ(table.mostLetters(), 6u);  // chuang, shuang, zhuang
     EXPECT_EQ(table.entries().front().syllable, "a");
     EXPECT_EQ(table.entries()[1].syllable, "ai");
     EXPECT_EQ(table.entries()[198].syllable, "mou");

@@ -38,6 +38,9 @@ class PinYinTable {
     std::span<const Syllable> entries() const { return source_.first(size_); }
     // True when every entry of a non-empty source is in.
     bool complete() const { return size_ > 0 && size_ == source_.size(); }
+    // The most letters GetPinYin passes for one character: the longest
+    // admitted syllable's, and at least one.
+    std::size_t mostLetters() const { return mostLetters_; }
 
     // Letters of the letter string with their values (CharValue). The values
     // may be read in whole blocks of kValueBlock, so that they can be copied a
@@ -77,6 +80,7 @@ class PinYinTable {
 
     std::span<const Syllable> source_;
     std::size_t size_ = 0;
+    std::size_t mostLetters_ = 1;
     // The first entry's start code, where the runs begin.
     std::int16_t first_ = 0;
     // For each code from first_ up to the last admitted start code, the entry
