@@ -11,15 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "box/nesting.h"
 #include "calc/pinyin.h"
 #include "win/desktop.h"
 
 namespace yuanfen {
-
-// How many calculations may run inside one another, each started by a press
-// during the yield of the one before; a further press is ignored until one of
-// them ends, so that a held Enter cannot run the stack out.
-inline constexpr int kMaxNestedCalculations = 32;
 
 // Builds the syllable table; InitPinYinTable unless a test says otherwise.
 using TableBuilder = std::function<bool(PinYinTable&)>;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "box/nesting.h"
 #include "calc/pinyin.h"
 #include "window/desktop.h"
 
@@ -20,13 +21,6 @@ namespace yuanfen {
 
 class DestroyWatch;
 class LinkLabel;
-
-// How many calculations may run inside one another, each started by a press
-// during the yield of the one before; a further press is ignored until one of
-// them ends. Measured, each level holds about 3 KB of stack and, for the
-// longest names, 430 KB of memory: 32 levels take under 100 KB of an 8 MB
-// stack and about 14 MB, where an unbounded held Enter ran the stack out.
-inline constexpr int kMaxNestedCalculations = 32;
 
 // Builds the syllable table; InitPinYinTable unless a test says otherwise.
 using TableBuilder = std::function<bool(PinYinTable&)>;
