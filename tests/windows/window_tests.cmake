@@ -1,5 +1,11 @@
-# The window's own tests under Wine, from outside: a probe that reads windows
-# as any Windows program can, and the window with a table that fails to build.
+# The window's own tests under Wine: its pure helpers, and the window from
+# outside, through a probe that reads windows as any Windows program can and
+# the window with a table that fails to build.
+add_executable(window_unit_test ${CMAKE_CURRENT_LIST_DIR}/window_unit_test.cpp)
+target_link_libraries(window_unit_test PRIVATE yuanfen_win gtest_main yuanfen_build_options)
+add_test(NAME window_unit_test COMMAND window_unit_test)
+set_tests_properties(window_unit_test PROPERTIES LABELS windows TIMEOUT 300 SKIP_RETURN_CODE 77)
+
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
 target_compile_definitions(window_probe PRIVATE UNICODE _UNICODE)
 target_link_libraries(window_probe PRIVATE gdi32 user32 yuanfen_build_options)
