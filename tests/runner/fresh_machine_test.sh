@@ -240,6 +240,24 @@ start STUB_BLOCK=test FRESH_TMPDIR="$scratch/linked-tmp"
 wait_for "the test stage" reached test && kill -TERM "$runner"
 finish "SIGTERM during the test command, with a symlinked temporary folder" 143 'Interrupted' "$scratch/real-tmp"
 
+# The test command's daemon ends with the test command's container, before
+# the next step starts: no root outlives its command.
+daemons() {
+    local cmdline name out=
+    for cmdline in /proc/[0-9]*/cmdline; do
+        IFS= read -r -d '' name <"$cmdline" 2>/dev/null
+        [[ $name == "$marker-daemon" ]] && out+="${cmdline//[!0-9]/} "
+    done
+    echo "$out"
+}
+start STUB_BLOCK=run
+if wait_for "the run stage" reached run; then
+    left=$(daemons)
+    [[ -z $left ]] || fail "the test command's daemon $left outlived its container"
+fi
+kill -TERM "$runner"
+finish "the test command's daemon ends with its container" 143 'Interrupted'
+
 # The output goes through a pipe whose reader the signal ends too, as .ci/run's
 # tee is ended by a signal to the whole group: the runner's lines into the
 # broken pipe must not keep it from ending the root and removing its folder.

@@ -38,7 +38,7 @@ rm -f /etc/hosts && ln -s "$outside/hosts" /etc/hosts && fact "planted /etc/host
 umount -l /run 2>/dev/null
 rm -rf /run/user && ln -s "$outside" /run/user && fact "planted /run/user" yes
 
-setsid unshare --mount --propagation private bash -c 'exec -a "$1" sleep infinity' _ "$marker-daemon" \
+setsid unshare --mount --propagation unchanged bash -c 'exec -a "$1" sleep infinity' _ "$marker-daemon" \
     </dev/null >/dev/null 2>&1 &
 
 reach test
