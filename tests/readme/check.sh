@@ -244,7 +244,7 @@ recipe() {
         windows)
             if run_recipe windows "$work/tree"; then
                 local made
-                for made in bin/yuanfen-cli.exe yuanfen-*-windows-x64.zip; do
+                for made in bin/yuanfen.exe bin/yuanfen-cli.exe yuanfen-*-windows-x64.zip; do
                     if compgen -G "$work/tree/build-windows/$made" >/dev/null; then
                         pass "the windows recipe made build-windows/$made"
                     else
