@@ -6,6 +6,13 @@
 set -uo pipefail
 source=$1 build=$2 werror=$3 page=${4:-}
 
+# A README recipe's suite, in a copy of the tree, runs inside the suite that
+# already ran these; the prefixes would take gigabytes more, in /tmp.
+if [[ -n ${YUANFEN_README_RECIPE:-} ]]; then
+    echo "skipped: inside the $YUANFEN_README_RECIPE recipe's run; the suite that started it runs the Windows tests"
+    exit 77
+fi
+
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: no $tool (bash scripts/deps.sh windows installs MinGW-w64 and Wine)"

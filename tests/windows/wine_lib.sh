@@ -72,6 +72,21 @@ wine_stop() {
     wineserver -k 2>/dev/null
     wait "$wine_server_pid" 2>/dev/null
     wine_server_pid=
+    # A program Wine was starting as the server ended can outlive it, on its
+    # own: this prefix's Wine processes are found by their environment, and ended.
+    local environ pid left round
+    for round in $(seq 50); do
+        left=()
+        for environ in /proc/[0-9]*/environ; do
+            pid=${environ#/proc/}
+            pid=${pid%/environ}
+            [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == *wine* ]] || continue
+            grep -qzx "WINEPREFIX=$WINEPREFIX" "$environ" 2>/dev/null && left+=("$pid")
+        done
+        [[ ${#left[@]} -eq 0 ]] && break
+        kill -KILL "${left[@]}" 2>/dev/null
+        sleep 0.1
+    done
     # The server leaves its folder behind, and the folder above it, when no
     # other server has one there.
     rm -rf "$wine_server_dir"
