@@ -24,6 +24,9 @@ wine_scratch=
 # window_wine_start: a fresh prefix with its own running wineserver, on this display.
 window_wine_start() {
     local status=0
+    # Wine reads arguments and writes window titles for X in the locale's
+    # encoding; the titles and names are Chinese, so UTF-8 whatever the caller's.
+    export LC_ALL=C.UTF-8
     wine_scratch=$(wine_work_folder yuanfen-window)
     wine_start "$wine_scratch" "$DISPLAY" || status=$?
     if [[ $status -ne 0 ]]; then
