@@ -30,6 +30,12 @@ wine_start() {
     # A runtime folder with no Wayland in it, so that a Wine with a Wayland
     # driver looks for none and says nothing about it.
     export WINEPREFIX=$dir/prefix WINEDEBUG=-all HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
+    # Wine hands text to the Unix side (window titles, arguments, a console on
+    # a terminal) in the locale's character set, which without LANG is ASCII
+    # and would turn Chinese into question marks: a UTF-8 locale, whatever the
+    # caller's. Debian always has C.UTF-8.
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
     # No Mono or Gecko to offer, no menu entries for the desktop, and no
     # window on whatever display the caller has.
     export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
