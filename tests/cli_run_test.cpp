@@ -82,6 +82,8 @@ TEST(CliRun, PrintsWhatTheWindowWouldShow) {
         {{"John Smith", "Mary"},
          "合并出错, 请检查输入是否正确.\n也许你应该全填中文名, 或者全填英文名.\n"},
         {{"!!", "Mary"}, ""},
+        // A lone dash is a name, as it is to most programs, not an option.
+        {{"-", "Mary"}, ""},
         {{"--", "-Tom", "Mary"},
          "合并出错, 请检查输入是否正确.\n也许你应该全填中文名, 或者全填英文名.\n"},
     };

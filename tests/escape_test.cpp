@@ -101,5 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf16Case{"TheLastUnits", u"\xFFFD\xFFFF", "\xEF\xBF\xBD\xEF\xBF\xBF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A view cut from a longer text, as a reader's buffer hands out: what lies
+// just past it would complete the sequence it ends with, and is not read.
+TEST(Escaped, ReadsNothingPastItsView) {
+    EXPECT_EQ(Escaped(std::string_view("\xE5\xBC\xA0", 2)), "\\xe5\\xbc");
+    EXPECT_EQ(Escaped(std::u16string_view(u"\xD83D\xDE00", 1)), "\\ud83d");
+}
+
 }  // namespace
 }  // namespace yuanfen

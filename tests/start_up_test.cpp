@@ -126,6 +126,24 @@ TEST(ReadPlatformRequest, TakesQtsOptionsAndLeavesArgvAlone) {
     EXPECT_EQ(argv.size(), 8u);
 }
 
+TEST(ReadPlatformRequest, TakesAnOptionThatEndsTheArguments) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string platform, display;
+    } cases[] = {
+        {{"yuanfen", "-platform", "xcb"}, "xcb", ""},
+        {{"yuanfen", "-style", "Fusion", "--display", ":7"}, "", ":7"},
+        {{"yuanfen", "-display", ":7", "-platform", "wayland"}, "wayland", ":7"},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv;
+        for (std::string& word : c.words) argv.push_back(word.data());
+        const PlatformRequest request = yuanfen::ReadPlatformRequest(int(argv.size()), argv.data());
+        EXPECT_EQ(request.platformOption, c.platform) << c.words.back();
+        EXPECT_EQ(request.displayOption, c.display) << c.words.back();
+    }
+}
+
 TEST(ReadPlatformRequest, AnOptionWithoutItsValueIsNotTaken) {
     char self[] = "yuanfen";
     char platform[] = "-platform";

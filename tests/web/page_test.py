@@ -8,7 +8,7 @@ Usage: python3 page_test.py SITE MAKER_PAGE TEST
 import json
 import sys
 from pathlib import Path
-from urllib.parse import urlsplit
+from urllib.parse import urljoin, urlsplit
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -533,6 +533,17 @@ def test_share_offer(page):
                   [shown(page, "cmdShare"), page.js("return location.href"), page.element("shareStatus").text],
                   [False, f"{origin}/index.html", "这两个名字的链接超过 8 KiB, 常见的网站服务器不接受, 所以不提供分享."])
 
+    # After the link that was too long, a short one is offered again, and what
+    # the page said of the long one goes.
+    page.type_names("张三", "李四")
+    page.element("cmdCalc").click()
+    page.box()
+    page.press(Keys.ENTER)
+    page.closed()
+    check("a short link after one too long: offered, in the address, nothing said",
+          [shown(page, "cmdShare"), page.js("return location.href"), page.element("shareStatus").text],
+          [True, link, ""])
+
 
 def test_touch(page):
     """On a phone every control, the share button and the box's OK take a
@@ -582,10 +593,13 @@ def test_manifest(page):
         data = json.loads(manifest["data"])
         display = data.get("display")
         icons = [(icon.get("type"), icon.get("sizes"), "/" + icon["src"]) for icon in data["icons"]]
+        start = urljoin(manifest["url"], data["start_url"])
     else:
         data = manifest["manifest"]
         display = {"kStandalone": "standalone", "kMinimalUi": "minimal-ui"}.get(data.get("display"))
         icons = [(icon.get("type"), icon.get("sizes"), urlsplit(icon["url"]).path) for icon in data["icons"]]
+        start = data["startUrl"]
+    check("the installed page opens at", urlsplit(start).path, "/index.html")
     check_that(f"the manifest's display: {display}", display in ("standalone", "minimal-ui"))
     pngs = {sizes: path for kind, sizes, path in icons if kind == "image/png"}
     check("the install icons' sizes", sorted(pngs), ["192x192", "512x512"])
@@ -600,9 +614,18 @@ def test_offline(page):
     too, and calculates with its server gone and the browser's cache off; so
     does the about page, once the credit was followed."""
     with browser.server(page.site) as address:
+        # Caches another build of the site left, and one of another site on the same origin.
+        old, other = f"yuanfen {address}/ 0000000000000000", "yuanfen http://127.0.0.1/elsewhere/ 0000000000000000"
+        page.driver.get(f"{address}/about.html")
+        page.driver.execute_async_script(
+            "Promise.all([caches.open(arguments[0]), caches.open(arguments[1])]).then(() => arguments[2]())", old, other)
         page.driver.get(f"{address}/index.html")
         browser.wait(page.driver, "the service worker to take the page", lambda d: page.js(
             "return navigator.serviceWorker.controller !== null"))
+        keys = page.driver.execute_async_script("caches.keys().then(arguments[0])")
+        check("the other build's cache, another site's, and how many of this site's are kept",
+              [old in keys, other in keys, len([key for key in keys if key.startswith(f"yuanfen {address}/ ")])],
+              [False, True, 1])
         # The credit followed once.
         page.driver.get(f"{address}/about.html")
     page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -619,10 +642,30 @@ def test_offline(page):
           "by Tarvendel")
 
 
+# What the policy refuses: a script, a style, a base, an image, a request or
+# a form's target that is not the site's own file. 127.0.0.2 is never the
+# test's server, which listens on 127.0.0.1.
+ELSEWHERE = "http://127.0.0.2:9/"
+CSP_REFUSALS = (
+    ("an inline script", "const s = document.createElement('script'); s.textContent = 'window.ran = true';"
+                         "document.body.append(s);", "script-src-elem inline"),
+    ("an inline style", "document.getElementById('shpLeft').setAttribute('style', 'color: red');",
+     "style-src-attr inline"),
+    ("a base elsewhere", f"const b = document.createElement('base'); b.href = '{ELSEWHERE}'; document.head.append(b);",
+     f"base-uri {ELSEWHERE}"),
+    ("an image from elsewhere", f"const i = new Image(); i.src = '{ELSEWHERE}x.png'; document.body.append(i);",
+     f"img-src {ELSEWHERE}x.png"),
+    ("a request elsewhere", f"fetch('{ELSEWHERE}x').catch(() => {{}});", f"connect-src {ELSEWHERE}x"),
+    ("a form sent elsewhere", f"const f = document.getElementById('client'); f.action = '{ELSEWHERE}';"
+                              "f.elements.boy.value = f.elements.girl.value = '';"
+                              "HTMLFormElement.prototype.submit.call(f);", f"form-action {ELSEWHERE}?boy=&girl="),
+)
+
+
 def test_csp(page):
     """The page states its Content-Security-Policy itself and works under it,
-    served and from a folder, with no violation; and the policy holds: an
-    inline script is refused."""
+    served and from a folder, with no violation; and the policy holds: what
+    is not the site's own is refused."""
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
         window.violations = [];
         document.addEventListener('securitypolicyviolation',
@@ -633,13 +676,12 @@ def test_csp(page):
         policy = page.js("""return document.querySelector('meta[http-equiv="Content-Security-Policy"]').content""")
         check_that(f"{address}: the policy starts from nothing: {policy}", policy.startswith("default-src 'none';"))
         check(f"{address}: violations", page.js("return window.violations"), [])
-        page.js("""
-            const script = document.createElement('script');
-            script.textContent = 'window.ran = true';
-            document.body.append(script);""")
-        check(f"{address}: an inline script, and what the policy said",
-              [page.js("return window.ran === true"), page.js("return window.violations")], [False, ["script-src-elem inline"]])
-        # What the browser logged of the refusal is the test's own doing.
+        for what, script, refused in CSP_REFUSALS:
+            page.js("window.violations = []; window.ran = false;" + script)
+            browser.wait(page.driver, f"the policy to refuse {what}", lambda d: page.js("return window.violations.length"))
+            check(f"{address}: {what}, and what the policy said",
+                  [page.js("return window.ran"), page.js("return window.violations")], [False, [refused]])
+        # What the browser logged of the refusals is the test's own doing.
         page.driver.get_log("browser")
 
 
@@ -693,16 +735,50 @@ def check_core_fault(page, what, at_start):
     check(f"{what}, a shared link: boxes opened", page.js("return window.boxesOpened"), 1)
 
 
+# The page's clock in the test's hands: timers wait until runTimers() runs
+# all those set and not cleared.
+FAKE_TIMERS = """
+    window.pendingTimers = new Map();
+    window.nextTimer = 1;
+    window.setTimeout = (run) => { pendingTimers.set(nextTimer, run); return nextTimer++; };
+    window.clearTimeout = (id) => { pendingTimers.delete(id); };
+    window.runTimers = () => { const due = [...pendingTimers.values()]; pendingTimers.clear(); due.forEach((run) => run()); };"""
+
+
+def check_core_bound(page, what, answers):
+    """However long the page then stays open, a core that answered is not
+    taken for failed; one that never said it is ready is."""
+    page.open()
+    if answers:
+        page.type_names("TOM", "MARY")
+        page.element("cmdCalc").click()
+        check_box(page, what, RESULT_TITLE, TOM_MARY, "信息")
+        page.press(Keys.ENTER)
+        page.closed()
+    page.js("runTimers()")
+    if answers:
+        check(f"{what}, its bound run out: a box open, boxes opened",
+              page.js("return [document.getElementById('box').open, window.boxesOpened]"), [False, 1])
+    else:
+        check_box(page, f"{what}, its bound run out", ERROR_TITLE, CORE_FAILED, "错误")
+
+
+def with_scripts(page, scripts, run):
+    added = [page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+             for source in scripts]
+    try:
+        run()
+    finally:
+        for one in added:
+            page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": one["identifier"]})
+
+
 def test_core_failed(page):
     for what, (script, at_start) in CORE_FAULTS.items():
-        added = [page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
-                 for source in (script, COUNT_BOXES)]
-        try:
-            check_core_fault(page, what, at_start)
-        finally:
-            for one in added:
-                page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                            {"identifier": one["identifier"]})
+        with_scripts(page, (script, COUNT_BOXES), lambda: check_core_fault(page, what, at_start))
+    for what, script, answers in (("a core that answers", "", True),
+                                  ("a worker that never answers", CORE_FAULTS["a worker that never answers"][0], False)):
+        with_scripts(page, (script, COUNT_BOXES, FAKE_TIMERS), lambda: check_core_bound(page, what, answers))
 
 
 TESTS = {name[len("test_"):]: test for name, test in globals().items() if name.startswith("test_")}

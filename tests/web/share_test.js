@@ -31,6 +31,10 @@ const roundTrips = [
   ['A\udbffB', '\ud83d', 'boy=A%ED%AF%BFB&girl=%ED%A0%BD'],
   // A lone high surrogate before a real pair stays lone.
   ['\ud800\ud83d\ude00', 'x', 'boy=%ED%A0%80%F0%9F%98%80&girl=x'],
+  // Two lone lows, and two lone highs, in a row: neither pair is one.
+  ['\udc00\udc00', '\udbff\udbff', 'boy=%ED%B0%80%ED%B0%80&girl=%ED%AF%BF%ED%AF%BF'],
+  // Just outside the surrogates: ordinary three-byte characters.
+  ['\ud7ff\udc00', '\ue000', 'boy=%ED%9F%BF%ED%B0%80&girl=%EE%80%80'],
 ];
 for (const [boy, girl, query] of roundTrips) {
   const name = JSON.stringify([boy, girl]);
@@ -61,6 +65,8 @@ const refusals = [
   ['?boy=%C0%80&girl=x', 'kLinkNotUtf8'], // overlong
   ['?boy=%F4%90%80%80&girl=x', 'kLinkNotUtf8'], // beyond U+10FFFF
   ['?boy=x&girl=%ED%A0%BD%ED%B8%80', 'kLinkNotUtf8'], // a pair as two halves
+  ['?boy=%ED%A0%80%ED%B0%80&girl=x', 'kLinkNotUtf8'], // the first pair there is, as two halves
+  ['?boy=x&girl=%ED%AF%BF%ED%BF%BF', 'kLinkNotUtf8'], // the last one
   ['?boy=%E5%ED%A0%80&girl=x', 'kLinkNotUtf8'],
   ['?boy=%G1&girl=x', 'kLinkNotUtf8'],
   ['?boy=%4&girl=x', 'kLinkNotUtf8'],
