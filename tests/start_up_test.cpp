@@ -63,6 +63,7 @@ const TryCase kTryCases[] = {
     {"QT_QPA_PLATFORM list", Env("wayland;xcb"), {"wayland", "xcb"}},
     {"arguments and case", Env("Wayland-EGL:foo=1;XCB"), {"wayland-egl", "xcb"}},
     {"empty entries", Env(";;offscreen;"), {"offscreen"}},
+    {"an entry of arguments only", Env(":foo=1;offscreen"), {"offscreen"}},
     {"platform option over the variable", Option("offscreen", "xcb"), {"offscreen"}},
     {"platform option list", Option("vnc:size=800x600;minimal"), {"vnc", "minimal"}},
 };

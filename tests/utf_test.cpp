@@ -201,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"unit_escape_with_a_bad_digit", R"(\u12G4")", 0, u""},
         StringCase{"unit_escape_with_a_sign", R"(\u+123")", 0, u""},
         StringCase{"backslash_at_the_end", "ab\\", 2, u"ab"},
+        StringCase{"unit_escape_not_closed", R"(\u0041)", 6, u"A"},
         StringCase{"not_closed", "abc", 3, u"abc"}, StringCase{"a_tab", "a\tb\"", 1, u"a"},
         StringCase{"a_nul", std::string("a\0b\"", 4), 1, u"a"},
         StringCase{"a_blank_but_no_unit_separator", " a\x1F\"", 2, u" a"},
@@ -219,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                    u"a\x7F"
                    u"b"},
         StringCase{"ill_formed_utf8", "a\xC0\x80\"", 1, u"a"},
+        StringCase{"an_overlong_three_bytes", "\xE0\x9F\xBF\"", 0, u""},
+        StringCase{"a_lone_continuation_byte", "a\x80\"", 1, u"a"},
         StringCase{"an_encoded_surrogate", "\xED\xA0\x80\"", 0, u""},
         StringCase{"a_cut_sequence_before_the_quote", "\xE5\xBC\"", 0, u""}),
     [](const testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
