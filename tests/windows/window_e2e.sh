@@ -150,11 +150,21 @@ pid=
 # --- scaled -----------------------------------------------------------------
 # At 150 % and 200 % the layout scales with the window's DPI and the icon is
 # the drawing made for that size, not the 32 pixels stretched.
-for row in '144 578x206 Button 269,149 289x37 48' '192 770x274 Button 358,198 386x50 64'; do
-    read -r dpi client button at size icon <<<"$row"
-    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" \
+# set_dpi DPI: the screen's DPI, as after signing in again: Wine 10 gives a
+# window its monitor's DPI as the prefix's running desktop read it at start.
+set_dpi() {
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$1" \
         >"$wine_scratch/dpi.reg"
     wine regedit /S "$(windows_path "$wine_scratch/dpi.reg")" >/dev/null 2>&1
+    wine_stop
+    wine_start "$wine_scratch" "$DISPLAY" >"$wine_scratch/restart.log" 2>&1 || {
+        echo "FAILED: Wine did not start again at $1 DPI: $(cat "$wine_scratch/restart.log")" >&2
+        exit 1
+    }
+}
+for row in '144 578x206 Button 269,149 289x37 48' '192 770x274 Button 358,198 386x50 64'; do
+    read -r dpi client button at size icon <<<"$row"
+    set_dpi "$dpi"
     start "$yuanfen"
     got=$(probe main)
     check "$dpi DPI: client $client: $(grep '^client' <<<"$got")" grep -qx "client $client" <<<"$got"
@@ -166,8 +176,7 @@ for row in '144 578x206 Button 269,149 289x37 48' '192 770x274 Button 358,198 38
     wait_exit $pid
     pid=
 done
-printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:00000060\n' >"$wine_scratch/dpi.reg"
-wine regedit /S "$(windows_path "$wine_scratch/dpi.reg")" >/dev/null 2>&1
+set_dpi 96
 
 # --- the table that cannot be built ------------------------------------------
 wine "$table_fails" 2>"$wine_scratch/stderr" &

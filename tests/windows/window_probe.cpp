@@ -273,6 +273,9 @@ int Record(const char* file, const char* argument) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Sizes in the window's own pixels: a DPI-unaware reader is handed them
+    // scaled down to 96 DPI, as Windows and Wine 10 do.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     // LF alone, as the test compares lines.
     _setmode(_fileno(stdout), _O_BINARY);
     std::vector<std::string> args;
