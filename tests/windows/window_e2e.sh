@@ -51,6 +51,15 @@ click() {
     xdo mousemove $((left + $1)) $((top + $2)) click 1 2>/dev/null
 }
 
+# focus_is WHAT: the focus comes to WHAT (as the probe names it) once the window is active again.
+focus_is() {
+    for _ in $(seq 100); do
+        [[ $(probe focus) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # expect_box WHAT TITLE TEXT ICON: the box up now shows exactly these, and is closed with OK.
 expect_box() {
     local got want
@@ -108,6 +117,8 @@ for ((i = 0; i < ${#cases[@]}; i += 5)); do
     xdo type --delay 60 "${cases[i + 1]}" 2>/dev/null
     press Return
     expect_box "${cases[i]} and ${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}" "${cases[i + 4]}"
+    # The box gone, the focus is back where Enter was pressed.
+    check "${cases[i]} and ${cases[i + 1]}: the focus after the box is not $(probe focus)" focus_is "$girl"
 done
 # Two empty names show nothing: the next box is the one for the names after them.
 probe fill '' ''
