@@ -98,9 +98,10 @@ expect_failure "linuxfb with no framebuffer" 1 \
 expect_failure "an argument nobody takes" 2 \
     "yuanfen: unknown argument '张三'; the window takes only Qt's options (see yuanfen --help)" \
     nothing "$yuanfen" -platform offscreen 张三
+# U+202E goes in as its UTF-8 bytes: bash spells out \u only in a UTF-8 locale.
 expect_failure "an argument that drives the terminal" 2 \
     "yuanfen: unknown argument '\\x1b]0;PWNED\\x07\\x1b[2J\\u202e'; the window takes only Qt's options (see yuanfen --help)" \
-    nothing "$yuanfen" -platform offscreen $'\e]0;PWNED\a\e[2J\u202e'
+    nothing "$yuanfen" -platform offscreen $'\e]0;PWNED\a\e[2J\xe2\x80\xae'
 
 # --version and --help: stdout only, status 0, no display needed.
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$yuanfen" --version 2>"$work/err")
