@@ -94,15 +94,28 @@ desktop_valid() {
     ! grep -q 'error:' <<<"$shown"
 }
 
+maker_page() {
+    sed -n 's/^YUANFEN_MAKER_PAGE:STRING=//p' "$build/CMakeCache.txt"
+}
+
+# only_homepage_missing REPORT: the validator's report warns of nothing but
+# the missing homepage, and the build names no maker's page to be one. There
+# is none to name then, by design; AppStream from 1.0 warns of it, 0.16 not.
+only_homepage_missing() {
+    [[ -z $(maker_page) ]] || return 1
+    grep -q '^W: .*: url-homepage-missing$' <<<"$1" || return 1
+    ! grep -E '^[EW]: ' <<<"$1" | grep -qv ': url-homepage-missing$'
+}
+
 metainfo_valid() {
-    run_shown appstreamcli validate --no-net "$prefix/$metainfo_rel"
+    run_shown appstreamcli validate --no-net "$prefix/$metainfo_rel" || only_homepage_missing "$shown"
 }
 
 # The metainfo's homepage is the maker's page the build was set to, and
 # there is none when the credit leads to the about page that ships.
 homepage_is_setting() {
     local setting homepage
-    setting=$(sed -n 's/^YUANFEN_MAKER_PAGE:STRING=//p' "$build/CMakeCache.txt")
+    setting=$(maker_page)
     homepage=$(sed -n 's:.*<url type="homepage">\(.*\)</url>.*:\1:p' "$prefix/$metainfo_rel" | sed 's/&amp;/\&/g')
     [[ $homepage == "$setting" ]] || { echo "  homepage '$homepage', but YUANFEN_MAKER_PAGE is '$setting'" >&2; return 1; }
 }
@@ -407,11 +420,17 @@ echo "== lintian"
 # shown but pass: lintian itself calls them matters of taste.
 lintian_clean() {
     [[ -n "$deb" ]] || return 1
-    local status=0
+    local status=0 tags
     run_shown lintian --info --pedantic --display-experimental "$deb" || status=$?
-    if grep -Eq '^[EW]: ' <<<"$shown"; then return 1; fi
     # 1 is lintian's answer to tags; anything else is lintian failing to run.
-    [[ $status -eq 0 || $status -eq 1 ]]
+    [[ $status -eq 0 || $status -eq 1 ]] || return 1
+    tags=$(grep -E '^[EW]: ' <<<"$shown" | grep -v '^W: [^ ]* appstream-metadata-validation-failed ')
+    [[ -z $tags ]] || return 1
+    grep -Eq '^[EW]: ' <<<"$shown" || return 0
+    # Lintian's AppStream check gives no reason; the validator, on the
+    # package's own tree, must give the one allowed above.
+    dpkg-deb -x "$deb" "$work/unpacked" || return 1
+    run_shown appstreamcli validate-tree --no-net "$work/unpacked" || only_homepage_missing "$shown"
 }
 check "lintian reports no error and no warning" lintian_clean
 
