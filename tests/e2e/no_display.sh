@@ -114,6 +114,10 @@ for word in --version -platform -display yuanfen-cli; do
     check "--help names $word" grep -q -- "$word" <<<"$help"
 done
 check "--help says nothing on stderr" test ! -s "$work/err"
+short=$(env -u DISPLAY -u WAYLAND_DISPLAY "$yuanfen" -h 2>"$work/err")
+check "-h exits 0" test $? -eq 0
+check "-h prints what --help does" test "$short" = "$help"
+check "-h says nothing on stderr" test ! -s "$work/err"
 
 # Succeeds once the program's stderr holds $1; fails as soon as the program
 # ends (or after a minute).
