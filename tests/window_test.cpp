@@ -27,6 +27,7 @@
 
 #include "box/box.h"
 #include "box/texts.h"
+#include "support/image_difference.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
 #include "window/fmain.h"
@@ -34,6 +35,8 @@
 using namespace yuanfen;
 
 namespace {
+
+using yuanfen::test::MeanDifference;
 
 QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
@@ -105,24 +108,6 @@ QImage DrawnHeart(int pixels) {
     QPainter painter(&image);
     svg.render(&painter);
     return image;
-}
-
-// The mean of the largest channel difference of each pixel, over two images of
-// one size; the 32 px heart smoothed up to 64 differs from the drawing by 20.
-double MeanDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 255;
-    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    double sum = 0;
-    for (int y = 0; y < pa.height(); ++y) {
-        for (int x = 0; x < pa.width(); ++x) {
-            const QRgb p = pa.pixel(x, y);
-            const QRgb q = pb.pixel(x, y);
-            sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return sum / (pa.width() * pa.height());
 }
 
 // Runs answer on the modal box once it is up, from the event loop it runs in.

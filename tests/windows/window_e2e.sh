@@ -21,25 +21,8 @@ probe=$3
 . "$here/../e2e/lib.sh"
 . "$here/window_wine.sh"
 
-main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
-result_title='缘分测试 - 测试结果'
 error_title='出错啦...'
-pid=
-trap 'kill $pid 2>/dev/null; window_wine_stop' EXIT
-trap 'exit 143' TERM INT HUP
-window_wine_start
-
-probe() { wine "$probe" "$@" 2>/dev/null; }
-
-# start EXE: the program in the background ($pid), its main window's X id in $main.
-start() {
-    wine "$1" 2>"$wine_scratch/stderr" &
-    pid=$!
-    main=$(find_window "$main_title") || {
-        echo "FAILED: no main window: $(cat "$wine_scratch/stderr")" >&2
-        exit 1
-    }
-}
+window_session
 
 # press KEY...: keys into the main window.
 press() { xdo windowfocus --sync "$main" key --delay 30 "$@" 2>/dev/null; }

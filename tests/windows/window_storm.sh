@@ -19,29 +19,13 @@ probe=$2
 . "$here/../e2e/lib.sh"
 . "$here/window_wine.sh"
 
-main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
-result_title='缘分测试 - 测试结果'
-pid=
-trap 'kill $pid 2>/dev/null; window_wine_stop' EXIT
-trap 'exit 143' TERM INT HUP
-window_wine_start
-
-probe() { wine "$probe" "$@" 2>/dev/null; }
-
-start() {
-    wine "$yuanfen" 2>"$wine_scratch/stderr" &
-    pid=$!
-    main=$(find_window "$main_title") || {
-        echo "FAILED: $1: no main window: $(cat "$wine_scratch/stderr")" >&2
-        exit 1
-    }
-}
+window_session
 
 # The program's own lines on stderr, without what Wine says of itself.
 said() { grep '^yuanfen:' "$wine_scratch/stderr"; }
 
 # --- the storm ---------------------------------------------------------------
-start storm
+start "$yuanfen" storm
 probe fill longest longest
 xdo windowfocus --sync "$main" key --repeat 2000 --delay 1 Return 2>/dev/null
 check "storm: the program lived through the presses" kill -0 $pid
@@ -57,7 +41,7 @@ check "storm: nothing on stderr: $(said)" test -z "$(said)"
 pid=
 
 # --- a box destroyed from outside ----------------------------------------------
-start box
+start "$yuanfen" box
 probe fill TOM MARY
 xdo windowfocus --sync "$main" key Return 2>/dev/null
 box=$(find_window "$result_title")
@@ -81,7 +65,7 @@ check "box: a close request then ends it with status 0, not $status" test "$stat
 pid=
 
 # --- the main window destroyed from outside -------------------------------------
-start main
+start "$yuanfen" main
 xdo windowclose "$main" 2>/dev/null
 wait_exit $pid
 check "main: exit status 1, not $status" test "$status" = 1

@@ -59,5 +59,32 @@ window_wine_stop() {
     wine_scratch=
 }
 
+# The captions the tests find the window and its result box by.
+main_title='缘分测试 - 愿天下有情人终成眷属    v1.1'
+result_title='缘分测试 - 测试结果'
+
+# window_session: the prefix for this test; on exit the program started in it
+# ($pid) and the prefix end.
+window_session() {
+    pid=
+    trap 'kill $pid 2>/dev/null; window_wine_stop' EXIT
+    trap 'exit 143' TERM INT HUP
+    window_wine_start
+}
+
+# probe ARG...: the probe program, its path in $probe, in the prefix.
+probe() { wine "$probe" "$@" 2>/dev/null; }
+
+# start EXE [WHAT]: the program in the background ($pid), its main window's X
+# id in $main; WHAT names the step when there is no window.
+start() {
+    wine "$1" 2>"$wine_scratch/stderr" &
+    pid=$!
+    main=$(find_window "$main_title") || {
+        echo "FAILED: ${2:+$2: }no main window: $(cat "$wine_scratch/stderr")" >&2
+        exit 1
+    }
+}
+
 # The Windows path of a file, in UTF-8.
 windows_path() { winepath -w "$1" 2>/dev/null; }

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "support/image_difference.h"
 #include "window/art/hand_cursor.h"
 #include "window/art/heart_icon.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 using yuanfen::LoadHandCursorImage;
 using yuanfen::LoadHeartImage;
+using yuanfen::test::MeanDifference;
 
 // Outside the image counts as clear, so a drawing touching the border fails outline checks.
 QRgb At(const QImage& image, QPoint p) {
@@ -86,22 +88,6 @@ QImage ReadArgbArray(const QString& path, QSize size) {
         for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, words[y * size.width() + x]);
     }
     return image;
-}
-
-// The mean of the largest channel difference of each pixel, over two images of one size.
-double MeanDifference(const QImage& a, const QImage& b) {
-    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    double sum = 0;
-    for (int y = 0; y < pa.height(); ++y) {
-        for (int x = 0; x < pa.width(); ++x) {
-            const QRgb p = pa.pixel(x, y);
-            const QRgb q = pb.pixel(x, y);
-            sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return sum / (pa.width() * pa.height());
 }
 
 // heart.svg drawn at pixels x pixels here, apart from the build's renderer.
