@@ -103,8 +103,8 @@ maker_page() {
 # is none to name then, by design; AppStream from 1.0 warns of it, 0.16 not.
 only_homepage_missing() {
     [[ -z $(maker_page) ]] || return 1
-    grep -q '^W: .*: url-homepage-missing$' <<<"$1" || return 1
-    ! grep -E '^[EW]: ' <<<"$1" | grep -qv ': url-homepage-missing$'
+    grep -Eq '^\s*W: .*: url-homepage-missing$' <<<"$1" || return 1
+    ! grep -E '^\s*[EW]: ' <<<"$1" | grep -qv ': url-homepage-missing$'
 }
 
 metainfo_valid() {

@@ -197,6 +197,13 @@ done
 # -display opens that display with DISPLAY unset, and the window runs there;
 # so does DISPLAY in its unix:N form.
 for way in "-display $display" "DISPLAY=unix:${display#:}"; do
+    # From libxcb 1.16 on, no X client opens a display named unix:N any more;
+    # then the form is the library's to refuse, not the program's.
+    if [[ $way == DISPLAY=* ]] &&
+        ! env "$way" XAUTHORITY="$work/cookies" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        echo "SKIPPED: $way: this machine's X library opens no display by that name (xdotool cannot either)"
+        continue
+    fi
     if [[ $way == -display* ]]; then
         env -u DISPLAY -u WAYLAND_DISPLAY XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
             "$yuanfen" -display "$display" 2>"$work/err" &
