@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -122,6 +123,11 @@ std::string NoWindowLine(const std::string& platform, std::string_view cli) {
     return "yuanfen: cannot open a window on " + platform + Tail(cli);
 }
 
+std::string TooFewOpenFilesLine(long limit, std::string_view cli) {
+    return "yuanfen: cannot open a window with a limit of " + std::to_string(limit) +
+           " open files (ulimit -n); it needs " + std::to_string(kFewestOpenFiles) + Tail(cli);
+}
+
 std::string UnknownArgumentLine(std::string_view argument) {
     return "yuanfen: unknown argument '" + Escaped(argument) +
            "'; the window takes only Qt's options (see yuanfen --help)\n";
@@ -134,6 +140,19 @@ StartUp::StartUp(int argc, char** argv) {
         const std::string line = NoDisplayLine(cli);
         std::fputs(line.c_str(), stderr);
         std::exit(1);
+    }
+    // A soft limit below the floor is raised as far as the hard one allows.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+                        files.rlim_cur < rlim_t(kFewestOpenFiles)) {
+        const rlim_t wanted = rlim_t(kFewestOpenFiles);
+        files.rlim_cur =
+            files.rlim_max == RLIM_INFINITY || files.rlim_max > wanted ? wanted : files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < wanted) {
+            const std::string line = TooFewOpenFilesLine(long(files.rlim_cur), cli);
+            std::fputs(line.c_str(), stderr);
+            std::exit(1);
+        }
     }
 
     lines = std::make_unique<Lines>();

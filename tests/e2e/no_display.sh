@@ -157,42 +157,33 @@ library_lines=2 expect_failure "no authority file" 1 \
     more env DISPLAY=$display XAUTHORITY="$work/missing" "$yuanfen"
 library_lines=1 expect_failure "the wrong cookie" 1 "yuanfen: cannot open a display (tried the X11 display \"$display\")$tail" \
     more env DISPLAY=$display XAUTHORITY="$work/wrong" "$yuanfen"
-# Out of file descriptors, GLib or Qt gives up somewhere in start-up; where,
-# and whether at the highest of these limits, depends on the libraries and on
-# the order their threads come in. Either the window starts, or start-up
-# fails with the program's line first and the libraries' reason after it,
-# never by a signal. The program gets no descriptors but its three standard
-# ones from this shell, so the limits mean the same under any caller.
+# Short of open files, a library below Qt may wait for ever on a descriptor
+# it could not make, so the program refuses a limit below 32 with its own
+# line, and starts at 32. The program gets no descriptors but its three
+# standard ones from this shell, so the limits mean the same under any caller.
 # The sanitizers need descriptors of their own: short of them, UBSan takes
 # every object for a bad one and ends the program its own way, unseen.
-limits="4 5 6 7 8"
+limits="4 7 31 32"
 [[ -n ${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-} ]] && limits=
-failures=0
 for limit in $limits; do
     env -u WAYLAND_DISPLAY DISPLAY=$display XAUTHORITY="$work/cookies" XDG_RUNTIME_DIR="$work" \
         bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; ((n > 2)) && eval "exec $n>&-"; done
                  exec prlimit --nofile=$0 "$1"' $limit "$yuanfen" 2>"$work/err" >/dev/null &
     pid=$!
-    if DISPLAY=$display XAUTHORITY="$work/cookies" find_window '缘分测试 - 愿天下有情人终成眷属    v1.1' >/dev/null; then
-        kill $pid
+    if ((limit >= 32)); then
+        check "$limit open files: the window starts: $(cat "$work/err")" \
+            eval 'DISPLAY=$display XAUTHORITY="$work/cookies" find_window "缘分测试 - 愿天下有情人终成眷属    v1.1" >/dev/null'
+        kill $pid 2>/dev/null
         wait $pid 2>/dev/null
         pid=
         continue
     fi
     wait_exit $pid
     pid=
-    failures=$((failures + 1))
-    # C libraries below Qt (Fontconfig, Xlib) write on their own and may come
-    # before the line, and so does a library that gives up just after
-    # start-up; the order of the line and Qt's and GLib's words during
-    # start-up is start_up_test's to check.
-    check "$limit descriptors: exit 1, not $status" test "$status" = 1
-    check "$limit descriptors: the program's line: $(cat "$work/err")" \
-        grep -qE "^yuanfen: (cannot open a (display|window) .*$tail|a library the window rests on gave up; ending)\$" "$work/err"
-    check "$limit descriptors: the libraries' reason with it" \
-        test -n "$(grep -v '^yuanfen: ' "$work/err" | tr -d '[:space:]')"
+    check "$limit open files: exit 1, not $status" test "$status" = 1
+    check "$limit open files: the program's line alone: $(cat "$work/err")" \
+        test "$(cat "$work/err")" = "yuanfen: cannot open a window with a limit of $limit open files (ulimit -n); it needs 32$tail"
 done
-[[ -n $limits ]] && check "too few descriptors ended start-up at least once" test $failures -gt 0
 
 # -display opens that display with DISPLAY unset, and the window runs there;
 # so does DISPLAY in its unix:N form.

@@ -53,6 +53,14 @@ std::string UnreachableLine(const std::vector<std::string>& tried, std::string_v
 // The line for a platform Qt opened but could not show the window on.
 std::string NoWindowLine(const std::string& platform, std::string_view cli);
 
+// The fewest open files the window starts with. Short of them a library
+// below Qt can wait for ever on a descriptor it could not make, instead of
+// failing, so the program refuses to start with fewer.
+inline constexpr long kFewestOpenFiles = 32;
+
+// The line for a limit on open files below kFewestOpenFiles.
+std::string TooFewOpenFilesLine(long limit, std::string_view cli);
+
 // The line for an argument that neither Qt nor the program takes, escaped.
 std::string UnknownArgumentLine(std::string_view argument);
 
