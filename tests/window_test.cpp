@@ -36,6 +36,7 @@ using namespace yuanfen;
 
 namespace {
 
+using yuanfen::test::DrawnHeart;
 using yuanfen::test::MeanDifference;
 
 QString Q(std::u16string_view s) {
@@ -98,16 +99,6 @@ int MissingGlyphs(const QString& text, const QFont& font) {
     int missing = 0;
     for (const QGlyphRun& run : runs) missing += int(run.glyphIndexes().count(0));
     return missing;
-}
-
-// heart.svg drawn here at pixels x pixels, apart from the program's pictures.
-QImage DrawnHeart(int pixels) {
-    QSvgRenderer svg(QStringLiteral(YUANFEN_HEART_SVG));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter);
-    return image;
 }
 
 // Runs answer on the modal box once it is up, from the event loop it runs in.

@@ -1,9 +1,12 @@
-// How far apart two pictures are, for the tests that hold a drawn icon
-// against the same drawing made apart from the program.
+// The heart drawn by the test itself, and how far apart two pictures are: for
+// the tests that hold a drawn icon against the same drawing made apart from
+// the program.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,6 +29,17 @@ inline double MeanDifference(const QImage& a, const QImage& b) {
         }
     }
     return sum / (pa.width() * pa.height());
+}
+
+// heart.svg (YUANFEN_HEART_SVG, set by the test's build) drawn at pixels x
+// pixels by the test itself, apart from the program's pictures.
+inline QImage DrawnHeart(int pixels) {
+    QSvgRenderer svg(QStringLiteral(YUANFEN_HEART_SVG));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
 }
 
 }  // namespace yuanfen::test

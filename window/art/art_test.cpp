@@ -27,6 +27,7 @@ namespace {
 
 using yuanfen::LoadHandCursorImage;
 using yuanfen::LoadHeartImage;
+using yuanfen::test::DrawnHeart;
 using yuanfen::test::MeanDifference;
 
 // Outside the image counts as clear, so a drawing touching the border fails outline checks.
@@ -87,16 +88,6 @@ QImage ReadArgbArray(const QString& path, QSize size) {
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, words[y * size.width() + x]);
     }
-    return image;
-}
-
-// heart.svg drawn at pixels x pixels here, apart from the build's renderer.
-QImage DrawnHere(int pixels) {
-    QSvgRenderer svg(QStringLiteral(YUANFEN_HEART_SVG));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter);
     return image;
 }
 
@@ -367,7 +358,7 @@ void ArtTest::heartIsDrawnForThePixelRatio() {
     QCOMPARE(heart.size(), QSize(pixels, pixels));
     QCOMPARE(heart.devicePixelRatio(), ratio);
     QCOMPARE(heart.deviceIndependentSize(), QSizeF(32, 32));
-    const double difference = MeanDifference(heart.toImage(), DrawnHere(pixels));
+    const double difference = MeanDifference(heart.toImage(), DrawnHeart(pixels));
     QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
 }
 
@@ -380,7 +371,7 @@ void ArtTest::windowIconHoldsTheScreensSize() {
              qPrintable(QString::number(sizes.size())));
     const QImage large = icon.pixmap(QSize(64, 64)).toImage();
     QCOMPARE(large.size(), QSize(64, 64));
-    QVERIFY2(MeanDifference(large, DrawnHere(64)) < 6, "the 64 px icon is not the drawing");
+    QVERIFY2(MeanDifference(large, DrawnHeart(64)) < 6, "the 64 px icon is not the drawing");
     const QImage small = icon.pixmap(QSize(32, 32)).toImage();
     QCOMPARE(small.convertToFormat(QImage::Format_ARGB32),
              LoadHeartImage().convertToFormat(QImage::Format_ARGB32));
