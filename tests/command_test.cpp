@@ -198,8 +198,10 @@ TEST(Calculate, LatinNamesNeverTouchTheTable) {
     ASSERT_TRUE(InitPinYinTable(longer, entries));
     EXPECT_EQ(Calculate(u"啊", u"阿", longer), Outcome(Result{69}));
 
-    // A table over the syllables whose build never started knows none of them either.
-    const PinYinTable unbuilt(Syllables());
+    // A table over syllables whose build never started knows none of them either.
+    const std::vector<Syllable> source = {
+        {"a", -20319}, {"ai", -20317}, {"zhang", -10815}, {"zuo", -10254}};
+    const PinYinTable unbuilt(source);
     EXPECT_EQ(Calculate(u"张三", u"李四", unbuilt), Outcome(MergeError{}));
     EXPECT_EQ(Calculate(u"张三?", u"李四座", unbuilt), Outcome(Result{-10}));
     EXPECT_EQ(Calculate(u"TOM", u"MARY", unbuilt), Outcome(Result{14}));

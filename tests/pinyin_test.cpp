@@ -198,7 +198,9 @@ TEST(PinYinTable, AddsNothingPastItsSource) {
 // source does, but knows no syllable, not even the last entry's, whose run
 // has no known end.
 TEST(PinYinTable, LooksNothingUpBeforeItsBuildStarts) {
-    const PinYinTable unbuilt(Syllables());
+    const std::vector<Syllable> source = {
+        {"a", -20319}, {"ai", -20317}, {"zhang", -10815}, {"zuo", -10254}};
+    const PinYinTable unbuilt(source);
     EXPECT_TRUE(unbuilt.entries().empty());
     EXPECT_FALSE(unbuilt.complete());
     for (const std::int16_t code : {-20320, -20319, -15681, -10254, -10247, -10000, 0, 255}) {
